@@ -1,0 +1,39 @@
+# Helpers so that each folder's CMakeLists only says what it is called and what it links.
+
+# tillbrook_library(<target> [LINKS deps...]): one library per engine or package folder,
+# built from every .cpp beside its CMakeLists. Shared, so that every type registration a library
+# holds runs at load even when nothing references its file (a static archive would drop it).
+function(tillbrook_library target)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${target} SHARED ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
+endfunction()
+
+# tillbrook_test(<name> LINKS deps...): one GoogleTest binary per area, from every .cpp in the folder.
+function(tillbrook_test name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TILLBROOK_TEST=1" TIMEOUT 600)
+endfunction()
+
+# tillbrook_bench(<name> <source> LINKS deps...)
+function(tillbrook_bench name source)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()

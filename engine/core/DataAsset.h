@@ -1,0 +1,23 @@
+// An authored asset that lives for the whole run and is shared by identity.
+#pragma once
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class DataAsset : public Object {
+public:
+    // Called once the asset's authored fields are set (after loading or copying).
+    virtual void OnLoaded() {}
+    // Called when the run ends, before the asset is freed.
+    virtual void OnUnloaded() {}
+
+    // Where the asset was loaded from, for messages ("content/assets/money.json").
+    const std::string& SourceFile() const { return sourceFile_; }
+    void SetSourceFile(std::string file) { sourceFile_ = std::move(file); }
+
+private:
+    std::string sourceFile_;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// Resumable routines as C++20 coroutines: a behaviour starts one, it runs to its first wait at once and
+// then resumes from the frame loop when its wait is over.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+class RoutineScheduler;
+struct RoutineTask;
+
+// Awaitables: co_await one of these inside a Routine.
+struct NextFrame {};
+struct Seconds {
+    double seconds;
+};
+struct UnscaledSeconds {
+    double seconds;
+};
+struct Until {
+    std::function<bool()> condition;
+};
+struct While {
+    std::function<bool()> condition;
+};
+struct NextFixedStep {};
+struct EndOfFrame {};
+
+// Names a started routine: to stop it or to wait for it.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
+enum class WaitKind { None, Frame, Seconds, UnscaledSeconds, Until, While, FixedStep, EndOfFrame, Routine };
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct NestedAwaiter;
+
+    struct WaitAwaiter {
+        promise_type* promise;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle) const noexcept {}
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineTask* task = nullptr;
+        std::coroutine_handle<> continuation;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+
+        WaitAwaiter await_transform(NextFrame);
+        WaitAwaiter await_transform(Seconds s);
+        WaitAwaiter await_transform(UnscaledSeconds s);
+        WaitAwaiter await_transform(Until u);
+        WaitAwaiter await_transform(While w);
+        WaitAwaiter await_transform(NextFixedStep);
+        WaitAwaiter await_transform(EndOfFrame);
+        WaitAwaiter await_transform(RoutineHandle other);
+        NestedAwaiter await_transform(Routine&& child);
+    };
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(handle_); }
+
+private:
+    friend class RoutineScheduler;
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle Release() { return std::exchange(handle_, {}); }
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+// Waits on a nested routine: runs it now, resumes when it ends.
+struct Routine::NestedAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return !child.handle_ || child.handle_.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+};
+
+inline Routine::NestedAwaiter Routine::promise_type::await_transform(Routine&& child) {
+    return NestedAwaiter{std::move(child)};
+}
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+RoutineScheduler& SchedulerOf(RoutineTask*) { return Runtime::Current().Routines(); }
+}  // namespace
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) {
+        if (p.task) p.task->leaf = p.continuation;
+        return p.continuation;
+    }
+    if (p.task) p.task->done = true;
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+    auto& cp = child.handle_.promise();
+    cp.task = parent.promise().task;
+    cp.continuation = parent;
+    if (cp.task) cp.task->leaf = child.handle_;
+    return child.handle_;
+}
+
+void Routine::promise_type::unhandled_exception() { Log::Error("A routine ended with an exception"); }
+
+#define ENGINE_WAIT(kind, setup)                                       \
+    if (task) {                                                        \
+        setup;                                                         \
+        SchedulerOf(task).SetWait(*task, kind);                        \
+    }                                                                  \
+    return WaitAwaiter{this};
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { ENGINE_WAIT(WaitKind::Frame, (void)0) }
+Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
+    ENGINE_WAIT(WaitKind::Seconds, task->until = Time::State().frameTime + s.seconds)
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(UnscaledSeconds s) {
+    ENGINE_WAIT(WaitKind::UnscaledSeconds, task->until = Time::State().unscaledTime + s.seconds)
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(Until u) {
+    ENGINE_WAIT(WaitKind::Until, task->condition = std::move(u.condition))
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(While w) {
+    ENGINE_WAIT(WaitKind::While, task->condition = std::move(w.condition))
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(NextFixedStep) { ENGINE_WAIT(WaitKind::FixedStep, (void)0) }
+Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) { ENGINE_WAIT(WaitKind::EndOfFrame, (void)0) }
+Routine::WaitAwaiter Routine::promise_type::await_transform(RoutineHandle other) {
+    ENGINE_WAIT(WaitKind::Routine, task->awaited = other.id)
+}
+#undef ENGINE_WAIT
+
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+
+void RoutineScheduler::SetWait(RoutineTask& task, WaitKind kind) {
+    task.wait = kind;
+    task.issuedFrame = time_.frameCount;
+    task.issuedFixedStep = time_.fixedStepCount;
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, const Behaviour* owner) {
+    if (!routine.Valid()) return {};
+    auto task = std::make_unique<RoutineTask>();
+    task->id = nextId_++;
+    task->owner = owner;
+    task->root = routine.Release();
+    task->leaf = task->root;
+    task->root.promise().task = task.get();
+    RoutineTask& t = *task;
+    byId_[t.id] = &t;
+    tasks_.push_back(std::move(task));
+    Resume(t);
+    return t.done || t.stopped ? RoutineHandle{} : RoutineHandle{t.id};
+}
+
+void RoutineScheduler::Resume(RoutineTask& task) {
+    task.wait = WaitKind::None;
+    task.running = true;
+    task.leaf.resume();
+    task.running = false;
+    if (task.done || task.stopped) Finish(task);
+}
+
+void RoutineScheduler::Finish(RoutineTask& task) {
+    if (task.root) {
+        auto root = std::exchange(task.root, {});
+        task.stopped = true;
+        root.destroy();  // destroys nested frames through the awaiters they live in
+    }
+    byId_.erase(task.id);
+    needsCompact_ = true;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    auto it = byId_.find(handle.id);
+    if (it == byId_.end()) return;
+    RoutineTask& t = *it->second;
+    t.stopped = true;
+    if (!t.running) Finish(t);  // a running routine is finished when it next suspends
+}
+
+void RoutineScheduler::StopAll(const Behaviour* owner) {
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        RoutineTask& t = *tasks_[i];
+        if (t.owner != owner || t.stopped || !t.root) continue;
+        t.stopped = true;
+        if (!t.running) Finish(t);
+    }
+}
+
+void RoutineScheduler::StopEverything() {
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        RoutineTask& t = *tasks_[i];
+        if (!t.root) continue;
+        t.stopped = true;
+        if (!t.running) Finish(t);
+    }
+    Compact();
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return byId_.count(handle.id) > 0; }
+
+size_t RoutineScheduler::Count() const { return byId_.size(); }
+
+template <class Ready>
+void RoutineScheduler::ResumeWhere(Ready ready) {
+    const size_t count = tasks_.size();  // routines started meanwhile wait for a later phase
+    for (size_t i = 0; i < count; ++i) {
+        RoutineTask& t = *tasks_[i];
+        if (!t.root || t.stopped || t.running || !ready(t)) continue;
+        Resume(t);
+    }
+    Compact();
+}
+
+void RoutineScheduler::ResumeFixedStep() {
+    ResumeWhere([this](const RoutineTask& t) {
+        return t.wait == WaitKind::FixedStep && time_.fixedStepCount > t.issuedFixedStep;
+    });
+}
+
+void RoutineScheduler::ResumeFrame() {
+    ResumeWhere([this](RoutineTask& t) {
+        if (time_.frameCount <= t.issuedFrame) return false;
+        switch (t.wait) {
+            case WaitKind::Frame: return true;
+            case WaitKind::Seconds: return time_.frameTime + 1e-9 >= t.until;
+            case WaitKind::UnscaledSeconds: return time_.unscaledTime + 1e-9 >= t.until;
+            case WaitKind::Until: return !t.condition || t.condition();
+            case WaitKind::While: return !t.condition || !t.condition();
+            case WaitKind::Routine: return byId_.count(t.awaited) == 0;
+            default: return false;
+        }
+    });
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumeWhere([](const RoutineTask& t) { return t.wait == WaitKind::EndOfFrame; });
+}
+
+void RoutineScheduler::Compact() {
+    if (!needsCompact_) return;
+    bool anyRunning = false;
+    for (auto& t : tasks_) anyRunning |= t->running;
+    if (anyRunning) return;  // a resume up the stack still holds a task reference
+    std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return !t->root; });
+    needsCompact_ = false;
+}
+
+}  // namespace engine

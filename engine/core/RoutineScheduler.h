@@ -1,0 +1,68 @@
+// Runs started routines: keeps each one's current wait and resumes it in the frame phase the wait belongs to.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Behaviour;
+struct TimeState;
+
+struct RoutineTask {
+    uint64_t id = 0;
+    const Behaviour* owner = nullptr;  // identity only; compared, never dereferenced
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;      // the innermost frame, whose wait is below
+    WaitKind wait = WaitKind::None;
+    double until = 0;
+    std::function<bool()> condition;
+    uint64_t awaited = 0;
+    uint64_t issuedFrame = 0;
+    uint64_t issuedFixedStep = 0;
+    bool running = false;
+    bool stopped = false;
+    bool done = false;
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const TimeState& time) : time_(time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine up to its first wait; returns an empty handle when it finished at once.
+    RoutineHandle Start(Routine routine, const Behaviour* owner);
+    void Stop(RoutineHandle handle);
+    void StopAll(const Behaviour* owner);
+    void StopEverything();
+    bool IsRunning(RoutineHandle handle) const;
+    size_t Count() const;
+
+    void ResumeFixedStep();   // after a physics step
+    void ResumeFrame();       // frames, times, conditions
+    void ResumeEndOfFrame();
+
+    // Used by the awaitables of Routine::promise_type.
+    void SetWait(RoutineTask& task, WaitKind kind);
+
+private:
+    void Resume(RoutineTask& task);
+    void Finish(RoutineTask& task);
+    void Compact();
+    template <class Ready>
+    void ResumeWhere(Ready ready);
+
+    const TimeState& time_;
+    std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    std::unordered_map<uint64_t, RoutineTask*> byId_;
+    uint64_t nextId_ = 1;
+    bool needsCompact_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name) : Object(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+    for (auto& c : components_) c->MarkDead();
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!live_ || destroying_) return;
+    bool parentActive = !ParentObject() || ParentObject()->activeInHierarchy_;
+    if (active && parentActive) Runtime::Current().ActivateTree(*this);
+    else if (!active && activeInHierarchy_) Runtime::Current().DeactivateTree(*this);
+}
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    if (live_) Runtime::Current().OnComponentAdded(*c);
+    return c;
+}
+
+std::unique_ptr<Component> SceneObject::RemoveComponent(Component* c) {
+    auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
+    if (it == components_.end()) return nullptr;
+    auto owned = std::move(*it);
+    components_.erase(it);
+    return owned;
+}
+
+const std::vector<Transform*>& SceneObject::RootSiblings() const {
+    static const std::vector<Transform*> none;
+    return scene_ ? scene_->roots_ : none;
+}
+
+void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
+    Vec3 pos = transform_.Position();
+    Quat rot = transform_.Rotation();
+    Vec3 scale = transform_.LossyScale();
+    if (transform_.parent_) {
+        transform_.Detach();
+    } else if (scene_) {
+        auto& roots = scene_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), &transform_), roots.end());
+    }
+    if (parent) {
+        transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&transform_);
+    } else if (scene_) {
+        scene_->roots_.push_back(&transform_);
+    }
+    // Objects live in their root's scene.
+    if (parent && parent->scene_ != scene_ && parent->scene_) Runtime::Current().MoveToScene(*this, *parent->scene_);
+    if (keepWorldPose) {
+        Vec3 parentScale = parent ? parent->transform_.LossyScale() : Vec3(1.f);
+        transform_.localScale_ = Vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
+                                      parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                                      parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+        transform_.MarkDirty();
+        transform_.SetPosition(pos);
+        transform_.SetRotation(rot);
+    } else {
+        transform_.MarkDirty();
+    }
+    if (!live_ || destroying_) return;
+    bool shouldBeActive = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (shouldBeActive && !activeInHierarchy_) Runtime::Current().ActivateTree(*this);
+    else if (!shouldBeActive && activeInHierarchy_) Runtime::Current().DeactivateTree(*this);
+}
+
+void SceneObject::MoveToSiblingIndex(size_t index) {
+    auto& list = transform_.parent_ ? transform_.parent_->children_ : (scene_ ? scene_->roots_ : transform_.children_);
+    if (&list == &transform_.children_) return;
+    list.erase(std::remove(list.begin(), list.end(), &transform_), list.end());
+    index = std::min(index, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), &transform_);
+}
+
+}  // namespace engine

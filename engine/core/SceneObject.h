@@ -1,0 +1,149 @@
+// A scene object: name, tag, layer, activity, a transform and its components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+class Runtime;
+
+class SceneObject : public Object {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    Scene* GetScene() const { return scene_; }
+
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer & 31; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Cascades at once: OnDisable (or Awake and OnEnable) run before this returns.
+    void SetActive(bool active);
+
+    // True from Destroy() on: left out of lookups, no more Start, Update or contacts.
+    bool IsDestroying() const { return destroying_; }
+
+    template <class T>
+    T* AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T())));
+    }
+    Component* AddComponent(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->IsDestroying())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->IsDestroying())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Looks on this object, then up the parents; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const SceneObject* o = this; o; o = o->ParentObject())
+            if (includeInactive || o->activeInHierarchy_)
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // Depth first, this object first; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* c : transform_.Children()) {
+            auto& child = c->Owner();
+            if (child.destroying_) continue;
+            if (auto* t = child.GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    SceneObject* ParentObject() const { return transform_.Parent() ? &transform_.Parent()->Owner() : nullptr; }
+
+    // Whether the object takes part in the lifecycle yet (scene loads build the tree first).
+    bool IsLive() const { return live_; }
+
+private:
+    friend class Runtime;
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (!c->IsDestroying())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* c : transform_.Children())
+            if (!c->Owner().destroying_) c->Owner().CollectInChildren<T>(out, includeInactive);
+    }
+
+    void Reparent(SceneObject* parent, bool keepWorldPose);
+    void MoveToSiblingIndex(size_t index);
+    const std::vector<Transform*>& RootSiblings() const;
+    std::unique_ptr<Component> RemoveComponent(Component* c);
+
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool live_ = false;
+    bool destroying_ = false;
+    size_t storageIndex_ = 0;
+};
+
+}  // namespace engine
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return owner_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Test helpers: a fresh runtime per test, a private data folder, and a log capture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine::testing {
+
+// Gives each test a fresh temporary data folder ($TILLBROOK_DATA_DIR) for as long as it lives.
+class TempDataFolder {
+public:
+    TempDataFolder();
+    ~TempDataFolder();
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A test with its own runtime, data folder and log capture; lines are not echoed.
+class RuntimeTest : public ::testing::Test {
+protected:
+    RuntimeTest();
+    ~RuntimeTest() override;
+
+    Runtime& rt() { return *runtime_; }
+    // Ends the current runtime and starts a fresh one in the same data folder (a restart).
+    void Restart();
+
+    TempDataFolder data;
+    std::unique_ptr<Runtime> runtime_;
+    LogCapture log;
+};
+
+}  // namespace engine::testing

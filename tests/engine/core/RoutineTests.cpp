@@ -1,0 +1,208 @@
+// Routines: synchronous first segment, every wait kind, time scale 0, nesting, stopping.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/testing/Testing.h"
+
+using namespace engine;
+
+namespace {
+
+class Host : public Behaviour {
+public:
+    std::vector<std::string> trace;
+    int fixedSteps = 0;
+
+    Routine WaitFrame() {
+        trace.push_back("begin");
+        co_await NextFrame{};
+        trace.push_back("frame " + std::to_string(Time::FrameCount()));
+    }
+    Routine WaitScaled(double s) {
+        co_await Seconds{s};
+        trace.push_back("scaled");
+    }
+    Routine WaitUnscaled(double s) {
+        co_await UnscaledSeconds{s};
+        trace.push_back("unscaled");
+    }
+    Routine WaitUntil(bool& flag) {
+        co_await Until{[&flag] { return flag; }};
+        trace.push_back("until");
+    }
+    Routine WaitFixed() {
+        co_await NextFixedStep{};
+        trace.push_back("fixed " + std::to_string(fixedSteps));
+    }
+    Routine WaitEndOfFrame() {
+        co_await EndOfFrame{};
+        trace.push_back("end " + std::to_string(Time::FrameCount()));
+    }
+    Routine Inner() {
+        trace.push_back("inner start");
+        co_await Seconds{0.1};
+        trace.push_back("inner end");
+    }
+    Routine Outer() {
+        trace.push_back("outer start");
+        co_await Inner();
+        trace.push_back("outer end");
+    }
+    Routine Forever() {
+        for (;;) {
+            co_await NextFrame{};
+            trace.push_back("tick");
+        }
+    }
+    Routine WaitOther(RoutineHandle other) {
+        co_await other;
+        trace.push_back("other done");
+    }
+
+protected:
+    void FixedUpdate() override { ++fixedSteps; }
+};
+
+class RoutineTest : public engine::testing::RuntimeTest {
+protected:
+    Host& MakeHost() { return *rt().CreateObject("host").AddComponent<Host>(); }
+};
+
+TEST_F(RoutineTest, FirstSegmentRunsSynchronouslyAndTheFirstWaitLastsAFrame) {
+    Host& h = MakeHost();
+    h.StartRoutine(h.WaitFrame());
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"begin"}));
+    rt().Step(0.016);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"begin", "frame 1"}));
+}
+
+TEST_F(RoutineTest, ZeroSecondsStillWaitsUntilTheNextFrame) {
+    Host& h = MakeHost();
+    h.StartRoutine(h.WaitScaled(0));
+    EXPECT_TRUE(h.trace.empty());
+    rt().Step(0.016);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"scaled"}));
+}
+
+TEST_F(RoutineTest, ScaledWaitsStopAtTimeScaleZeroAndUnscaledOnesDoNot) {
+    Host& h = MakeHost();
+    h.StartRoutine(h.WaitScaled(0.5));
+    h.StartRoutine(h.WaitUnscaled(0.5));
+    Time::SetTimeScale(0.f);
+    rt().StepSeconds(1.0, 0.1);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"unscaled"}));
+    EXPECT_EQ(h.fixedSteps, 0) << "no fixed step at time scale 0";
+    Time::SetTimeScale(1.f);
+    rt().StepFrames(4, 0.1);
+    EXPECT_EQ(h.trace.size(), 1u);
+    rt().Step(0.1);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"unscaled", "scaled"}));
+}
+
+TEST_F(RoutineTest, ConditionFixedStepAndEndOfFrameWaits) {
+    Host& h = MakeHost();
+    bool flag = false;
+    h.StartRoutine(h.WaitUntil(flag));
+    rt().StepFrames(3);
+    EXPECT_TRUE(h.trace.empty());
+    flag = true;
+    rt().Step(0.016);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"until"}));
+
+    h.trace.clear();
+    rt().Step(0.001);  // let the fixed accumulator settle below a step
+    h.StartRoutine(h.WaitFixed());
+    int before = h.fixedSteps;
+    rt().Step(0.02);
+    ASSERT_EQ(h.trace.size(), 1u);
+    EXPECT_EQ(h.trace[0], "fixed " + std::to_string(before + 1)) << "resumes after the next fixed step";
+
+    h.trace.clear();
+    h.StartRoutine(h.WaitEndOfFrame());
+    uint64_t frame = Time::FrameCount();
+    rt().Step(0.016);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"end " + std::to_string(frame + 1)}));
+}
+
+TEST_F(RoutineTest, NestedRoutineResumesItsParentInTheFrameItEnds) {
+    Host& h = MakeHost();
+    h.StartRoutine(h.Outer());
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"outer start", "inner start"}));
+    rt().StepSeconds(0.1, 0.05);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
+}
+
+TEST_F(RoutineTest, AwaitingAStartedRoutineResumesWhenItEnds) {
+    Host& h = MakeHost();
+    RoutineHandle inner = h.StartRoutine(h.WaitScaled(0.1));
+    h.StartRoutine(h.WaitOther(inner));
+    rt().StepSeconds(0.1, 0.05);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"scaled", "other done"}));
+}
+
+TEST_F(RoutineTest, StopOneAndStopAll) {
+    Host& h = MakeHost();
+    RoutineHandle a = h.StartRoutine(h.Forever());
+    h.StartRoutine(h.Forever());
+    rt().Step(0.016);
+    EXPECT_EQ(h.trace.size(), 2u);
+    h.StopRoutine(a);
+    EXPECT_FALSE(a);
+    rt().Step(0.016);
+    EXPECT_EQ(h.trace.size(), 3u);
+    h.StopAllRoutines();
+    rt().StepFrames(3);
+    EXPECT_EQ(h.trace.size(), 3u);
+    EXPECT_EQ(rt().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, RoutinesEndOnDeactivationButNotOnDisable) {
+    Host& h = MakeHost();
+    h.StartRoutine(h.Forever());
+    h.SetEnabled(false);
+    rt().Step(0.016);
+    EXPECT_EQ(h.trace.size(), 1u) << "a disabled behaviour's routine goes on";
+    h.Owner().SetActive(false);
+    rt().StepFrames(3);
+    EXPECT_EQ(h.trace.size(), 1u);
+    h.Owner().SetActive(true);
+    rt().StepFrames(3);
+    EXPECT_EQ(h.trace.size(), 1u) << "reactivation does not restart it";
+    EXPECT_FALSE(h.StartRoutine(Routine{})) << "an empty routine starts nothing";
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAWarning) {
+    Host& h = MakeHost();
+    h.Owner().SetActive(false);
+    EXPECT_FALSE(h.StartRoutine(h.Forever()));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "inactive"));
+}
+
+TEST_F(RoutineTest, DestroyingTheHostEndsItsRoutines) {
+    Host& h = MakeHost();
+    h.StartRoutine(h.Forever());
+    rt().Destroy(&h.Owner());
+    rt().StepFrames(3);
+    EXPECT_EQ(rt().Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, FixedStepsPerFrameFollowTheAccumulatedTime) {
+    Host& h = MakeHost();
+    rt().Step(0);  // Start runs before the first FixedUpdate
+    std::vector<int> perFrame;
+    for (int i = 0; i < 4; ++i) {
+        int before = h.fixedSteps;
+        rt().Step(0.05);
+        perFrame.push_back(h.fixedSteps - before);
+    }
+    EXPECT_EQ(perFrame, (std::vector<int>{2, 3, 2, 3}));
+    Time::SetTimeScale(0.5f);
+    int before = h.fixedSteps;
+    rt().Step(0.08);
+    EXPECT_EQ(h.fixedSteps - before, 2) << "scaled time feeds the fixed clock";
+}
+
+}  // namespace
