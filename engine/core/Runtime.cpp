@@ -307,6 +307,13 @@ Scene& Runtime::CreateScene(std::string name, int buildIndex) {
     return s;
 }
 
+Scene& Runtime::AddScene(std::unique_ptr<Scene> scene) {
+    scenes_.push_back(std::move(scene));
+    Scene& s = *scenes_.back();
+    if (!activeScene_) activeScene_ = &s;
+    return s;
+}
+
 void Runtime::SetActiveScene(Scene& scene) {
     if (activeScene_ == &scene) return;
     Scene* previous = activeScene_;
@@ -698,6 +705,7 @@ void Runtime::Quit() {
                 c->OnDestroy();
             }
     for (auto* s : scenes) UnloadScene(*s);
+    OnAnyQuit.Invoke();
 }
 
 }  // namespace engine

@@ -65,8 +65,12 @@ public:
     Event<Scene*, Scene*> OnActiveSceneChanged;  // previous, new
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
     Scene* FindScene(std::string_view name) const;
+    // Takes in a scene built elsewhere (a loader builds it dormant, then brings its roots to life).
+    Scene& AddScene(std::unique_ptr<Scene> scene);
     // The scene of objects kept across loads.
     Scene& PersistentScene();
+    // The same, without creating it: nullptr until something is kept across loads.
+    Scene* FindPersistentScene() const { return persistentScene_; }
     void KeepAcrossLoads(SceneObject& object);
     // OnDisable for every object, then OnDestroy for every object, then frees the scene.
     void UnloadScene(Scene& scene);
@@ -166,6 +170,8 @@ public:
     void Quit();
     bool HasQuit() const { return quit_; }
     Event<> OnQuit;
+    // Raised by every runtime as the last step of its quit, after all OnDestroy (stores flush here).
+    static inline Event<> OnAnyQuit;
 
     // ---- used by SceneObject and Behaviour ----
     void ActivateTree(SceneObject& root);

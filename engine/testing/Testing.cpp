@@ -1,5 +1,7 @@
 #include "engine/testing/Testing.h"
 
+#include "engine/storage/StoredSettings.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <unistd.h>
@@ -20,15 +22,28 @@ TempDataFolder::~TempDataFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
-RuntimeTest::RuntimeTest() : runtime_(std::make_unique<Runtime>()) { Log::SetEcho(false); }
+RuntimeTest::RuntimeTest() : runtime_(std::make_unique<Runtime>()) {
+    Log::SetEcho(false);
+    StoredSettings::CloseCurrent();  // the next use opens this test's folder
+}
 
 RuntimeTest::~RuntimeTest() {
     runtime_.reset();
+    StoredSettings::CloseCurrent();
     Log::SetEcho(true);
 }
 
 void RuntimeTest::Restart() {
+    runtime_.reset();  // quitting saves the stored settings
+    StoredSettings::CloseCurrent();
+    runtime_ = std::make_unique<Runtime>();
+}
+
+void RuntimeTest::Crash() {
+    StoredSettings::CloseCurrent();  // unsaved settings are lost
+    runtime_->Quit();
     runtime_.reset();
+    StoredSettings::CloseCurrent();
     runtime_ = std::make_unique<Runtime>();
 }
 

@@ -29,8 +29,11 @@ protected:
     ~RuntimeTest() override;
 
     Runtime& rt() { return *runtime_; }
-    // Ends the current runtime and starts a fresh one in the same data folder (a restart).
+    // Ends the current runtime and starts a fresh one in the same data folder (a clean restart).
     void Restart();
+    // Like Restart, but the stored settings lose what was not saved, as in a crash. The quit still runs
+    // its teardown, which is what a test of file writes on teardown needs to rule out separately.
+    void Crash();
 
     TempDataFolder data;
     std::unique_ptr<Runtime> runtime_;

@@ -1,0 +1,42 @@
+// Files in the data folder: read, atomic replace, exists, delete, move aside. Names are relative to the folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Files {
+public:
+    // The full path of a name inside the data folder, or nothing (with an error line) when the name is
+    // empty, absolute, or climbs out with "..", or when the folder cannot be created.
+    static std::optional<std::filesystem::path> PathOf(std::string_view name);
+
+    static bool Exists(std::string_view name);
+
+    // The whole file; nothing when it is absent (no log line) or cannot be read (error line).
+    static std::optional<std::string> Read(std::string_view name);
+
+    // Replaces the file as a whole: the content goes to a temporary file beside it, is flushed to disk and
+    // then renamed over the old one, so a crash leaves the old or the new file, never a part of one.
+    // Missing parent folders inside the data folder are created. False, with an error line, on failure;
+    // the previous file is then untouched.
+    static bool Write(std::string_view name, std::string_view content);
+
+    // True when a file was removed; an absent file is not an error.
+    static bool Delete(std::string_view name);
+
+    // Renames the file to a new name beside it (kept for inspection) and returns that name; nothing when
+    // the file is absent or cannot be renamed (error line).
+    static std::optional<std::string> MoveAside(std::string_view name);
+
+    // The same for a path the caller already holds (a database, say); returns the new path.
+    static std::optional<std::filesystem::path> MoveAsidePath(const std::filesystem::path& path);
+
+    // Where a write in progress keeps its content before the rename.
+    static std::string TemporaryName(std::string_view name);
+};
+
+}  // namespace engine

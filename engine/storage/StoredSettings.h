@@ -1,0 +1,96 @@
+// The game's stored settings: string keys to 32-bit ints, floats and strings, read from memory and saved to
+// an SQLite database in the data folder, one transaction per save.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class StoredSettings {
+public:
+    static constexpr std::string_view DatabaseName = "settings.db";
+
+    // Opens or creates the database and loads every value. A file that cannot be opened or is not a sound
+    // settings database is moved aside (kept for inspection) and a fresh one is used; when even that fails,
+    // or the path is empty, the store works in memory only and Save reports failure.
+    explicit StoredSettings(std::filesystem::path databasePath);
+    // Closes without saving: what was not saved is lost, as in a crash. The runtime saves at quit.
+    ~StoredSettings();
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+
+    // A key written with another type reads as the default.
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the changes since the last save (deletions included) in one transaction. False, with an error
+    // line, when nothing could be written; the changes then stay pending for the next save.
+    bool Save();
+    bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+
+    const std::filesystem::path& DatabasePath() const { return path_; }
+    // False when the store is working in memory only.
+    bool IsPersistent() const { return db_ != nullptr; }
+
+    // The run's store, opened on first use from the data folder.
+    static StoredSettings& Current();
+    // Drops the run's store without saving, as a crash would; the next Current() opens it again from the
+    // data folder (which a test may have pointed elsewhere). Save first to simulate a clean restart.
+    static void CloseCurrent();
+
+private:
+    // A deleted key stays as an empty value until the save has written the deletion.
+    using Value = std::variant<std::monostate, int32_t, float, std::string>;
+    struct Entry {
+        Value value;
+        bool dirty = false;
+    };
+    // Deliberately not noexcept: that makes the standard containers keep each key's hash beside it, which
+    // spares rehashing neighbours on every lookup.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    template <class T>
+    const T* Find(std::string_view key) const;
+    void Put(std::string_view key, Value value);
+    void MarkDirty(Map::value_type& entry);
+
+    enum class OpenResult { Ok, Busy, Bad };
+    void Open();
+    OpenResult TryOpen(std::string& reason);
+    void Close();
+    bool Exec(const char* sql, std::string& reason);
+
+    std::filesystem::path path_;
+    Map values_;
+    // The entries changed since the last save; map nodes do not move, so these stay valid until erased.
+    std::vector<Map::value_type*> dirty_;
+    bool clearAll_ = false;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/storage/Files.h"
+
+#include "StorageFixture.h"
+#include "engine/storage/DataFolder.h"
+
+using engine::DataFolder;
+using engine::Files;
+using engine::LogLevel;
+
+namespace storage_test {
+namespace {
+
+using FilesTest = DataFolderTest;
+
+TEST_F(FilesTest, WriteReadExistsDelete) {
+    const std::string bytes("line one\n\0binary\xff", 18);
+    EXPECT_FALSE(Files::Exists("SaveGame.json"));
+    EXPECT_FALSE(Files::Read("SaveGame.json").has_value());
+    EXPECT_FALSE(Files::Delete("SaveGame.json"));
+
+    ASSERT_TRUE(Files::Write("SaveGame.json", bytes));
+    ASSERT_TRUE(Files::Write("slots/one/save.json", "nested"));
+    EXPECT_TRUE(Files::Exists("SaveGame.json"));
+    EXPECT_EQ(Files::Read("SaveGame.json"), bytes);
+    EXPECT_EQ(ReadRaw(folder / "slots" / "one" / "save.json"), "nested");
+    EXPECT_EQ(Files::PathOf("SaveGame.json"), folder / "SaveGame.json");
+
+    ASSERT_TRUE(Files::Write("SaveGame.json", "short"));
+    EXPECT_EQ(Files::Read("SaveGame.json"), "short");
+    EXPECT_FALSE(std::filesystem::exists(folder / Files::TemporaryName("SaveGame.json")));
+
+    EXPECT_TRUE(Files::Delete("SaveGame.json"));
+    EXPECT_FALSE(Files::Exists("SaveGame.json"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(FilesTest, AnInterruptedWriteKeepsThePreviousFile) {
+    ASSERT_TRUE(Files::Write("SaveGame.json", R"({"Pairs":[{"Key":"PlayedSessions","Value":"3"}]})"));
+    // A crash after part of the new content reached the temporary file, before the rename.
+    WriteRaw(folder / Files::TemporaryName("SaveGame.json"), R"({"Pairs":[{"Key":"Pla)");
+
+    EXPECT_TRUE(Files::Exists("SaveGame.json"));
+    EXPECT_EQ(Files::Read("SaveGame.json"), R"({"Pairs":[{"Key":"PlayedSessions","Value":"3"}]})");
+
+    // The next write replaces the stale temporary file and then the real one.
+    ASSERT_TRUE(Files::Write("SaveGame.json", R"({"Pairs":[]})"));
+    EXPECT_EQ(Files::Read("SaveGame.json"), R"({"Pairs":[]})");
+    EXPECT_FALSE(std::filesystem::exists(folder / Files::TemporaryName("SaveGame.json")));
+}
+
+TEST_F(FilesTest, AFailedWriteKeepsThePreviousFileAndSaysSo) {
+    ASSERT_TRUE(Files::Write("target", "previous"));
+    // The temporary file cannot be created where a folder of that name stands.
+    std::filesystem::create_directory(folder / Files::TemporaryName("target"));
+    std::filesystem::create_directory(folder / Files::TemporaryName("target") / "inside");
+    EXPECT_FALSE(Files::Write("target", "next"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "target"));
+    EXPECT_EQ(Files::Read("target"), "previous");
+}
+
+TEST_F(FilesTest, NamesThatLeaveTheDataFolderAreRefused) {
+    const auto outside = folder.parent_path() / (folder.filename().string() + "-outside");
+    const std::string names[] = {
+        "",
+        outside.string(),
+        "/etc/passwd",
+        "../" + outside.filename().string(),
+        "a/../../" + outside.filename().string(),
+        "a/..",
+        "..",
+        ".",
+        "slots/",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        EXPECT_FALSE(Files::Write(name, "escaped"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
+        EXPECT_FALSE(Files::Read(name).has_value());
+        EXPECT_FALSE(Files::Exists(name));
+        EXPECT_FALSE(Files::Delete(name));
+        EXPECT_FALSE(Files::MoveAside(name).has_value());
+        EXPECT_FALSE(Files::PathOf(name).has_value());
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_TRUE(std::filesystem::exists("/etc/passwd"));
+}
+
+TEST_F(FilesTest, MoveAsideKeepsTheFileUnderANewName) {
+    ASSERT_TRUE(Files::Write("saves/SaveGame.json", "broken"));
+    auto first = Files::MoveAside("saves/SaveGame.json");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FALSE(Files::Exists("saves/SaveGame.json"));
+    EXPECT_EQ(Files::Read(*first), "broken");
+    EXPECT_TRUE(first->starts_with("saves/SaveGame.json."));
+
+    // A second bad file within the same second must not overwrite the first one kept.
+    ASSERT_TRUE(Files::Write("saves/SaveGame.json", "broken again"));
+    auto second = Files::MoveAside("saves/SaveGame.json");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(Files::Read(*first), "broken");
+    EXPECT_EQ(Files::Read(*second), "broken again");
+
+    EXPECT_FALSE(Files::MoveAside("absent.json").has_value());
+}
+
+TEST(DataFolder, ResolvesFromTheEnvironmentInOrder) {
+    struct Env {
+        const char* name;
+        std::string saved;
+        bool had;
+    };
+    Env envs[] = {{"TILLBROOK_DATA_DIR", "", false}, {"XDG_DATA_HOME", "", false}, {"HOME", "", false}};
+    for (auto& e : envs)
+        if (const char* v = std::getenv(e.name)) e.saved = v, e.had = true;
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    struct Case {
+        const char* dataDir;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/tmp/explicit", "/xdg", "/home/u", "/tmp/explicit"},
+        {nullptr, "/xdg", "/home/u", "/xdg/tillbrook"},
+        {"", "/xdg", "/home/u", "/xdg/tillbrook"},
+        {nullptr, "relative/xdg", "/home/u", "/home/u/.local/share/tillbrook"},
+        {nullptr, nullptr, "/home/u", "/home/u/.local/share/tillbrook"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        set("TILLBROOK_DATA_DIR", c.dataDir);
+        set("XDG_DATA_HOME", c.xdg);
+        set("HOME", c.home);
+        EXPECT_EQ(DataFolder::Path(), std::filesystem::path(c.expected));
+    }
+    for (auto& e : envs) set(e.name, e.had ? e.saved.c_str() : nullptr);
+}
+
+TEST_F(FilesTest, TheFolderIsCreatedOnDemand) {
+    const auto nested = folder / "not" / "yet";
+    setenv("TILLBROOK_DATA_DIR", nested.c_str(), 1);
+    EXPECT_FALSE(std::filesystem::exists(nested));
+    ASSERT_TRUE(Files::Write("a.txt", "x"));
+    EXPECT_EQ(ReadRaw(nested / "a.txt"), "x");
+}
+
+}  // namespace
+}  // namespace storage_test
