@@ -1,9 +1,16 @@
-// tillbrook: runs the demo market; headless with --headless (or without a display).
+// tillbrook: runs the demo market; headless with --headless (or without a display). --check-content
+// loads every content file, prints each problem as "file: pointer: reason" and exits 1 when there is one.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -12,10 +19,14 @@ namespace {
 struct Options {
     bool headless = false;
     double seconds = 10.0;
+    bool checkContent = false;
+    std::string contentDir;
 };
 
 void PrintUsage() {
-    std::puts("usage: tillbrook [--headless] [--seconds N]");
+    std::puts(
+        "usage: tillbrook [--headless] [--seconds N] [--content DIR]\n"
+        "       tillbrook --check-content [--content DIR]");
 }
 
 bool ParseArgs(int argc, char** argv, Options& opt) {
@@ -30,6 +41,10 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
                 std::fprintf(stderr, "tillbrook: --seconds needs a non-negative number, got '%s'\n", argv[i]);
                 return false;
             }
+        } else if (a == "--check-content") {
+            opt.checkContent = true;
+        } else if (a == "--content" && i + 1 < argc) {
+            opt.contentDir = argv[++i];
         } else if (a == "--help" || a == "-h") {
             PrintUsage();
             std::exit(0);
@@ -42,12 +57,41 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
     return true;
 }
 
+// --content, else $TILLBROOK_CONTENT_DIR, else the content folder of the source tree.
+std::filesystem::path ContentRoot(const Options& opt) {
+    if (!opt.contentDir.empty()) return opt.contentDir;
+    if (const char* dir = std::getenv("TILLBROOK_CONTENT_DIR"); dir && *dir) return dir;
+    return TILLBROOK_SOURCE_CONTENT_DIR;
+}
+
+int CheckContent(const std::filesystem::path& root) {
+    // The problems go to stdout once each; the log would repeat them on stderr.
+    engine::Log::SetEcho(false);
+    auto problems = engine::CheckContent(root);
+    for (auto& p : problems) std::printf("%s\n", p.Text().c_str());
+    std::fprintf(stderr, "tillbrook: %zu content problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
+                 root.string().c_str());
+    return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options opt;
     if (!ParseArgs(argc, argv, opt)) return 2;
+    const auto root = ContentRoot(opt);
+    if (opt.checkContent) return CheckContent(root);
+
     engine::Runtime runtime;
+    runtime.Service<engine::AssetDatabase>().LoadContent(root);
+    auto& scenes = runtime.Service<engine::SceneLoader>();
+    scenes.OnSceneLoaded.Add(
+        [](engine::Scene& s, engine::LoadMode) { engine::Log::Info("Tillbrook: scene '{}' loaded", s.Name()); });
+    if (scenes.SceneCountInBuild() > 0)
+        scenes.LoadScene(0);
+    else
+        engine::Log::Error("Tillbrook: the build list of '{}' names no scene", root.string());
+
     const double dt = 1.0 / 60.0;
     engine::Log::Info("Tillbrook: running headless for {} s of game time", opt.seconds);
     runtime.StepSeconds(opt.seconds, dt);

@@ -85,11 +85,16 @@ namespace detail {
 inline bool ReadCallArgument(const std::string& kind, const Json& j, CallArgument& out, ReadContext& ctx) {
     if (j.is_null()) {
         out = {};
-        if (kind == "bool") out = false;
-        else if (kind == "int") out = int32_t{0};
-        else if (kind == "float") out = 0.f;
-        else if (kind == "string") out = std::string{};
-        else if (kind == "object") out = Ref<Object>{};
+        if (kind == "bool")
+            out = false;
+        else if (kind == "int")
+            out = int32_t{0};
+        else if (kind == "float")
+            out = 0.f;
+        else if (kind == "string")
+            out = std::string{};
+        else if (kind == "object")
+            out = Ref<Object>{};
         return true;
     }
     if (kind.empty()) {
@@ -129,9 +134,12 @@ inline Json WriteCallArgument(const CallArgument& a) {
     return std::visit(
         [](const auto& v) -> Json {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<V, Ref<Object>>) return v.Get() ? Json(v.Get()->ContentId()) : Json(nullptr);
-            else return Json(v);
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_same_v<V, Ref<Object>>)
+                return v.Get() ? Json(v.Get()->ContentId()) : Json(nullptr);
+            else
+                return Json(v);
         },
         a);
 }

@@ -1,0 +1,296 @@
+#include "engine/content/ContentReader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine::content {
+
+void ProblemSink::Report(const std::string& file, std::string pointer, std::string reason) {
+    ContentProblem p{file, pointer.empty() ? "/" : std::move(pointer), std::move(reason)};
+    Log::Write(LogLevel::Error, p.Text());
+    if (keep_) keep_->push_back(std::move(p));
+    ++count_;
+}
+
+std::string PointerSegment(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return false;
+    out = std::move(ss).str();
+    return true;
+}
+
+bool ParseDocument(std::string_view text, const std::string& file, ProblemSink& sink, Json& out) {
+    try {
+        out = Json::parse(text.begin(), text.end());
+        return true;
+    } catch (const Json::exception& e) {
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." -> "parse error at ..."
+        if (auto close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+            what = what.substr(close + 2);
+        sink.Report(file, "/", "malformed JSON: " + what);
+        return false;
+    }
+}
+
+const Json* SceneObjects(const Json& doc, const std::string& file, ProblemSink& sink) {
+    if (!doc.is_object()) {
+        sink.Report(file, "/", "expected a scene {\"objects\": [...]}");
+        return nullptr;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") sink.Report(file, "/" + PointerSegment(it.key()), "unknown key '" + it.key() + "'");
+    auto objects = doc.find("objects");
+    if (objects == doc.end()) {
+        sink.Report(file, "/objects", "a scene needs a list of \"objects\"");
+        return nullptr;
+    }
+    return &*objects;
+}
+
+bool IdScope::Add(const std::string& id, Object* object) {
+    if (ids_.count(id) || (outer_ && outer_->Find(id))) return false;
+    ids_.emplace(id, Ref<Object>(object));
+    return true;
+}
+
+Object* IdScope::Find(std::string_view id) const {
+    auto it = ids_.find(id);
+    if (it != ids_.end()) return it->second.Get();
+    return outer_ ? outer_->Find(id) : nullptr;
+}
+
+void ContentReadContext::Error(std::string_view reason) {
+    std::string p = Pointer();
+    sink_.Report(file_, p == "/" ? base_ : base_ + p, std::string(reason));
+}
+
+// ---- object trees ----
+
+namespace {
+const Json* Member(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+}  // namespace
+
+void ObjectTreeBuilder::AddRootList(const Json& list, const std::string& pointer) {
+    if (!list.is_array()) return Report(pointer, "expected a list of objects");
+    for (size_t i = 0; i < list.size(); ++i) Queue(list[i], pointer + "/" + std::to_string(i), -1, 0);
+}
+
+void ObjectTreeBuilder::AddRoot(const Json& entry, const std::string& pointer) { Queue(entry, pointer, -1, 0); }
+
+void ObjectTreeBuilder::Queue(const Json& root, const std::string& rootPointer, int rootParent, int rootDepth) {
+    // Depth first without recursion, so a deep tree in a broken file cannot exhaust the stack.
+    struct Item {
+        const Json* json;
+        std::string pointer;
+        int parent;
+        int depth;
+    };
+    std::vector<Item> stack{{&root, rootPointer, rootParent, rootDepth}};
+    while (!stack.empty()) {
+        Item item = std::move(stack.back());
+        stack.pop_back();
+        const Json& j = *item.json;
+        if (!j.is_object()) {
+            Report(item.pointer, "expected an object");
+            continue;
+        }
+        if (item.depth >= kMaxDepth) {
+            Report(item.pointer, "the hierarchy is deeper than " + std::to_string(kMaxDepth) + " levels");
+            continue;
+        }
+        int index = static_cast<int>(entries_.size());
+        entries_.push_back({&j, item.parent, item.pointer});
+        if (const Json* comps = Member(j, "components"); comps && comps->is_array())
+            componentEstimate_ += comps->size();
+        const Json* children = Member(j, "children");
+        if (!children) continue;
+        if (!children->is_array()) {
+            Report(item.pointer + "/children", "expected a list of objects");
+            continue;
+        }
+        for (size_t i = children->size(); i-- > 0;)
+            stack.push_back({&(*children)[i], item.pointer + "/children/" + std::to_string(i), index, item.depth + 1});
+    }
+}
+
+size_t ObjectTreeBuilder::CreateObjects(size_t budget) {
+    size_t done = 0;
+    while (nextEntry_ < entries_.size() && done < budget) {
+        CreateObject(entries_[nextEntry_++]);
+        ++done;
+    }
+    return done;
+}
+
+void ObjectTreeBuilder::CreateObject(Entry& e) {
+    const Json& j = *e.json;
+    const std::string& p = e.pointer;
+    static const char* const kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children"};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (auto* k : kKeys) known |= it.key() == k;
+        if (!known) Report(p + "/" + PointerSegment(it.key()), "unknown key '" + it.key() + "'");
+    }
+
+    std::string id;
+    if (const Json* v = Member(j, "id")) {
+        if (v->is_string() && !v->get<std::string>().empty())
+            id = v->get<std::string>();
+        else
+            Report(p + "/id", "expected a non-empty id string");
+    }
+    std::string name = id.empty() ? "Object" : id;
+    if (const Json* v = Member(j, "name")) {
+        if (v->is_string())
+            name = v->get<std::string>();
+        else
+            Report(p + "/name", "expected a string");
+    }
+
+    Transform* parent = e.parent >= 0 ? &entries_[static_cast<size_t>(e.parent)].made->GetTransform() : nullptr;
+    SceneObject& o = rt_.CreateDormantObject(std::move(name), parent, scene_);
+    e.made = &o;
+    if (!parent) roots_.emplace_back(&o);
+    if (!id.empty()) {
+        o.SetContentId(id);
+        if (!ids_.Add(id, &o)) Report(p + "/id", "duplicate id '" + id + "'");
+    }
+    if (const Json* v = Member(j, "tag")) {
+        if (v->is_string() && !v->get<std::string>().empty())
+            o.SetTag(v->get<std::string>());
+        else
+            Report(p + "/tag", "expected a non-empty string");
+    }
+    if (const Json* v = Member(j, "layer")) {
+        // A huge unsigned value reads as negative here, so it fails the range test too.
+        if (v->is_number_integer() && v->get<int64_t>() >= 0 && v->get<int64_t>() <= 31)
+            o.SetLayer(static_cast<int>(v->get<int64_t>()));
+        else
+            Report(p + "/layer", "expected a layer number from 0 to 31");
+    }
+    if (const Json* v = Member(j, "active")) {
+        if (v->is_boolean())
+            o.SetActive(v->get<bool>());
+        else
+            Report(p + "/active", "expected a bool");
+    }
+    if (const Json* v = Member(j, "transform")) ReadTransform(o, *v, p + "/transform");
+    if (const Json* v = Member(j, "components")) {
+        if (!v->is_array()) {
+            Report(p + "/components", "expected a list of components");
+        } else {
+            for (size_t i = 0; i < v->size(); ++i) CreateComponent(o, (*v)[i], p + "/components/" + std::to_string(i));
+        }
+    }
+}
+
+void ObjectTreeBuilder::ReadTransform(SceneObject& o, const Json& j, const std::string& pointer) {
+    if (!j.is_object()) return Report(pointer, "expected an object {\"position\", \"rotation\", \"scale\"}");
+    Transform& t = o.GetTransform();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        ContentReadContext ctx(ids_, sink_, file_, pointer + "/" + PointerSegment(key));
+        if (key == "position") {
+            Vec3 v = t.LocalPosition();
+            FieldCodec<Vec3>::Read(v, *it, ctx);
+            t.SetLocalPosition(v);
+        } else if (key == "rotation") {
+            Quat q = t.LocalRotation();
+            FieldCodec<Quat>::Read(q, *it, ctx);
+            t.SetLocalRotation(q);
+        } else if (key == "scale") {
+            Vec3 v = t.LocalScale();
+            FieldCodec<Vec3>::Read(v, *it, ctx);
+            t.SetLocalScale(v);
+        } else {
+            Report(pointer + "/" + PointerSegment(key), "unknown key '" + key + "'");
+        }
+    }
+}
+
+void ObjectTreeBuilder::CreateComponent(SceneObject& o, const Json& j, const std::string& p) {
+    if (!j.is_object()) return Report(p, "expected a component {\"type\", \"id\", \"enabled\", \"fields\"}");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "type" && it.key() != "id" && it.key() != "enabled" && it.key() != "fields")
+            Report(p + "/" + PointerSegment(it.key()), "unknown key '" + it.key() + "'");
+    const Json* typeName = Member(j, "type");
+    if (!typeName || !typeName->is_string()) return Report(p + "/type", "a component needs a \"type\" name");
+    auto name = typeName->get<std::string>();
+    const TypeInfo* type = TypeRegistry::Find(name);
+    static const TypeInfo* componentType = TypeRegistry::Of<Component>();
+    if (!type) return Report(p + "/type", "unknown type '" + name + "'");
+    if (!componentType || !type->IsA(*componentType))
+        return Report(p + "/type", "'" + name + "' is not a component type");
+    if (type->IsAbstract()) return Report(p + "/type", "'" + name + "' cannot be created");
+    auto made = type->Create();
+    auto* component = dynamic_cast<Component*>(made.get());
+    if (!component) return Report(p + "/type", "'" + name + "' cannot be created");
+    made.release();
+    component->SetName(o.Name());
+    o.AddComponent(std::unique_ptr<Component>(component));
+
+    if (const Json* v = Member(j, "id")) {
+        if (v->is_string() && !v->get<std::string>().empty()) {
+            auto id = v->get<std::string>();
+            component->SetContentId(id);
+            if (!ids_.Add(id, component)) Report(p + "/id", "duplicate id '" + id + "'");
+        } else {
+            Report(p + "/id", "expected a non-empty id string");
+        }
+    }
+    if (const Json* v = Member(j, "enabled")) {
+        auto* behaviour = dynamic_cast<Behaviour*>(component);
+        if (!behaviour)
+            Report(p + "/enabled", "'" + name + "' has no enabled flag");
+        else if (!v->is_boolean())
+            Report(p + "/enabled", "expected a bool");
+        else
+            behaviour->SetEnabled(v->get<bool>());
+    }
+    if (const Json* v = Member(j, "fields")) {
+        if (!v->is_object())
+            Report(p + "/fields", "expected an object of fields");
+        else
+            pending_.push_back({Ref<Component>(component), type, v, p + "/fields"});
+    }
+}
+
+size_t ObjectTreeBuilder::ReadFields(size_t budget) {
+    // References may name any object of the tree: fields wait until every object exists.
+    if (!ObjectsDone()) return 0;
+    size_t done = 0;
+    while (nextPending_ < pending_.size() && done < budget) {
+        auto& f = pending_[nextPending_++];
+        ++done;
+        Component* c = f.component.Get();
+        if (!c) continue;
+        ContentReadContext ctx(ids_, sink_, file_, f.pointer);
+        detail::ReadFieldObject(f.type->AllFields(), static_cast<Object*>(c), *f.fields, ctx);
+    }
+    return done;
+}
+
+}  // namespace engine::content
