@@ -1,0 +1,69 @@
+#include "engine/cameras/CameraSystem.h"
+
+#include <algorithm>
+
+#include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/VirtualCamera.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T* item) {
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+    for (auto& r : list)
+        if (r.Get() == item) return;
+    list.emplace_back(item);
+}
+
+template <class T>
+void RemoveItem(std::vector<Ref<T>>& list, T* item) {
+    std::erase_if(list, [item](const Ref<T>& r) { return !r || r.Get() == item; });
+}
+
+template <class T>
+std::vector<T*> Live(const std::vector<Ref<T>>& list) {
+    std::vector<T*> out;
+    for (auto& r : list)
+        if (auto* p = r.Get(); p && p->IsActiveAndEnabled()) out.push_back(p);
+    return out;
+}
+}  // namespace
+
+CameraSystem::CameraSystem(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(this); }
+CameraSystem::~CameraSystem() { runtime_.RemoveSystem(this); }
+
+CameraSystem* CameraSystem::Find() {
+    auto* rt = Runtime::CurrentOrNull();
+    return rt ? rt->FindService<CameraSystem>() : nullptr;
+}
+
+void CameraSystem::Add(Camera* c) { AddOnce(cameras_, c); }
+void CameraSystem::Remove(Camera* c) { RemoveItem(cameras_, c); }
+void CameraSystem::Add(VirtualCamera* v) { AddOnce(virtualCameras_, v); }
+void CameraSystem::Remove(VirtualCamera* v) { RemoveItem(virtualCameras_, v); }
+void CameraSystem::Add(CameraBrain* b) { AddOnce(brains_, b); }
+void CameraSystem::Remove(CameraBrain* b) { RemoveItem(brains_, b); }
+
+std::vector<Camera*> CameraSystem::Cameras() const { return Live(cameras_); }
+std::vector<VirtualCamera*> CameraSystem::VirtualCameras() const { return Live(virtualCameras_); }
+std::vector<CameraBrain*> CameraSystem::Brains() const { return Live(brains_); }
+
+VirtualCamera* CameraSystem::HighestPriority() const {
+    VirtualCamera* best = nullptr;
+    for (auto* v : VirtualCameras())
+        if (!best || v->priority > best->priority ||
+            (v->priority == best->priority && v->ActivationOrder() > best->ActivationOrder()))
+            best = v;
+    return best;
+}
+
+void CameraSystem::AfterLateUpdate(float dt) {
+    for (auto* v : VirtualCameras())
+        if (IsValid(v)) v->UpdatePose();
+    for (auto* b : Brains())
+        if (IsValid(b)) b->UpdateBrain(dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// The base of everything a canvas draws: a colour, a material, whether it takes pointer hits, and the tint
+// and alpha that selectables and toggles lay over it. RectMask2D clips the hits (and the drawing) of what lies
+// below it to its rectangle.
+//
+// Registered types: "UI.Graphic" (the base of "UI.Image" and "UI.Text"), "UI.RectMask2D".
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::ui {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Behaviour {
+public:
+    Color color = Color::White();
+    Ref<Material> material;  // none: the UI's default
+    bool raycastTarget = true;
+
+    static void Describe(Schema<Graphic>& s);
+
+    RectTransform& GetRectTransform() const;
+    // The nearest canvas above it (none outside a canvas).
+    Canvas* GetCanvas() const;
+    // Active, enabled, inside a canvas whose canvases are all enabled.
+    bool IsDrawn() const;
+
+    // The colour it is drawn with: colour times the transition tint, alpha times the groups' alpha.
+    Color DrawColor() const;
+    Color TransitionTint() const { return tint_; }
+    void SetTransitionTint(const Color& tint) { tint_ = tint; }
+    float TransitionAlpha() const { return transitionAlpha_; }
+    void SetTransitionAlpha(float alpha) { transitionAlpha_ = alpha; }
+
+    // The material it is drawn with; subclasses may hand out their own.
+    virtual Material* MaterialForRendering() { return material.Get(); }
+
+    // Whether the screen point hits it: inside its rectangle and inside every RectMask2D above it.
+    virtual bool Raycast(Vec2 screen, const Camera* camera) const;
+
+protected:
+    void Awake() override;
+
+private:
+    Color tint_ = Color::White();
+    float transitionAlpha_ = 1.f;
+};
+
+class RectMask2D : public Behaviour {
+public:
+    static void Describe(Schema<RectMask2D>&) {}
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,98 @@
+// The rectangle of a UI element, kept beside its Transform: anchors in the parent's rectangle, a pivot, an
+// anchored position and a size delta, and the conversions between screen points and the rectangle.
+//
+// The anchored position is kept in step with the Transform's local position: when the parent's rectangle
+// changes, the element moves with its anchors; when code moves the Transform directly, the anchored position
+// follows. When the element comes to life its authored anchored position is applied to the Transform.
+// The z of the local position is left to the Transform (AnchoredPosition3D reads and writes it). An element
+// whose parent has no RectTransform (a world-space canvas) is placed by its Transform alone.
+//
+// Registered types: "UI.RectTransform".
+#pragma once
+
+#include <array>
+
+#include "engine/cameras/Screen.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::ui {
+
+class Canvas;
+
+enum class Axis { Horizontal, Vertical };
+
+class RectTransform : public Component {
+public:
+    static void Describe(Schema<RectTransform>& s);
+
+    Vec2 AnchorMin() const { return anchorMin_; }
+    Vec2 AnchorMax() const { return anchorMax_; }
+    Vec2 Pivot() const { return pivot_; }
+    Vec2 SizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vec2 v);
+    void SetAnchorMax(Vec2 v);
+    void SetPivot(Vec2 v);
+    void SetSizeDelta(Vec2 v);
+
+    Vec2 AnchoredPosition() const;
+    Vec3 AnchoredPosition3D() const;
+    void SetAnchoredPosition(Vec2 p);
+    void SetAnchoredPosition3D(Vec3 p);
+
+    // The rectangle in the element's own space; the pivot is at the origin.
+    Rect GetRect() const;
+    Vec2 Size() const { return GetRect().Size(); }
+    // Sets the sizeDelta so the rectangle has that size along the axis with the current anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    // Bottom left, top left, top right, bottom right.
+    std::array<Vec3, 4> WorldCorners() const;
+
+    // The nearest canvas at or above this element, and the root of its canvases (inactive ones included).
+    Canvas* GetCanvas() const;
+    Canvas* RootCanvas() const;
+
+    // The screen pixels the rectangle covers (the bounds of its projected corners), through its root
+    // canvas's camera.
+    Rect ScreenRect() const;
+    // Where the screen point falls on the rectangle's plane, in its own space; false when the plane is seen
+    // edge on or lies behind the camera. A null camera means a screen-space overlay (world = pixels).
+    bool ScreenPointToLocalPoint(Vec2 screen, const Camera* camera, Vec2& local) const;
+    bool ScreenPointToWorldPoint(Vec2 screen, const Camera* camera, Vec3& world) const;
+    bool ContainsScreenPoint(Vec2 screen, const Camera* camera) const;
+    // A world point in screen pixels; a null camera means a screen-space overlay.
+    static Vec2 WorldToScreenPoint(const Camera* camera, const Vec3& world);
+
+    // Brings the Transform and the anchored position into step (ancestors first). The getters do this.
+    void Sync() const;
+
+protected:
+    void Awake() override;
+
+private:
+    friend class Canvas;
+    void SyncSelf() const;
+    bool HasParentRect() const;
+    Rect ParentRect() const;
+    Vec2 ReferencePoint(const Rect& parent) const;
+    Canvas* DrivingCanvas() const;
+
+    Vec2 anchorMin_{0.5f};
+    Vec2 anchorMax_{0.5f};
+    Vec2 pivot_{0.5f};
+    mutable Vec2 anchoredPosition_{0.f};
+    Vec2 sizeDelta_{100.f};
+    mutable Vec3 written_{0.f};
+    mutable bool synced_ = false;
+};
+
+// The object's RectTransform, added when it has none.
+RectTransform& RequireRectTransform(SceneObject& object);
+
+}  // namespace engine::ui

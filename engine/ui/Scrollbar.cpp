@@ -1,0 +1,89 @@
+#include "engine/ui/Scrollbar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/RectTransform.h"
+
+ENGINE_REGISTER_TYPE(engine::ui::Scrollbar, "UI.Scrollbar", engine::ui::Selectable)
+
+namespace engine::ui {
+
+namespace {
+bool Horizontal(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
+bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+}  // namespace
+
+void Scrollbar::Describe(Schema<Scrollbar>& s) {
+    s.Field("handleRect", &Scrollbar::handleRect)
+        .Field("direction", &Scrollbar::direction)
+        .Field("value", &Scrollbar::value_)
+        .Field("size", &Scrollbar::size_)
+        .Field("onValueChanged", &Scrollbar::onValueChanged);
+}
+
+void Scrollbar::Awake() {
+    Selectable::Awake();
+    size_ = Clamp01(size_);
+    Set(value_, false);
+}
+
+void Scrollbar::Set(float value, bool notify) {
+    if (!std::isfinite(value)) return;
+    value = Clamp01(value);
+    const bool changed = value != value_;
+    value_ = value;
+    UpdateVisuals();
+    if (changed && notify) onValueChanged.Invoke(value_);
+}
+
+void Scrollbar::SetValue(float value) { Set(value, true); }
+void Scrollbar::SetValueWithoutNotify(float value) { Set(value, false); }
+
+void Scrollbar::SetSize(float size) {
+    if (!std::isfinite(size)) return;
+    size_ = Clamp01(size);
+    UpdateVisuals();
+}
+
+void Scrollbar::UpdateVisuals() {
+    auto* handle = handleRect.Get();
+    if (!handle) return;
+    const int axis = Horizontal(direction) ? 0 : 1;
+    const float v = Reversed(direction) ? 1.f - value_ : value_;
+    const float start = v * (1.f - size_);
+    Vec2 aMin = handle->AnchorMin(), aMax = handle->AnchorMax();
+    if (aMin[axis] == start && aMax[axis] == start + size_) return;
+    aMin[axis] = start;
+    aMax[axis] = start + size_;
+    handle->SetAnchorMin(aMin);
+    handle->SetAnchorMax(aMax);
+}
+
+void Scrollbar::SetFromPointer(const PointerEventData& data) {
+    RectTransform* track = &OwnRect();
+    if (auto* h = handleRect.Get())
+        if (auto* parent = h->Owner().ParentObject())
+            if (auto* t = parent->GetComponent<RectTransform>()) track = t;
+    Vec2 local;
+    if (!track->ScreenPointToLocalPoint(data.position, EventCameraOf(), local)) return;
+    const int axis = Horizontal(direction) ? 0 : 1;
+    Rect r = track->GetRect();
+    if (r.Size()[axis] <= 0.f) return;
+    float t = (local[axis] - r.Min()[axis]) / r.Size()[axis];
+    // The handle's centre follows the pointer.
+    float v = size_ < 1.f ? (t - size_ * 0.5f) / (1.f - size_) : 0.f;
+    if (Reversed(direction)) v = 1.f - v;
+    SetValue(v);
+}
+
+void Scrollbar::OnPointerDown(PointerEventData& data) {
+    Selectable::OnPointerDown(data);
+    if (IsInteractable()) SetFromPointer(data);
+}
+
+void Scrollbar::OnDrag(PointerEventData& data) {
+    if (IsInteractable()) SetFromPointer(data);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,235 @@
+// The live virtual camera (priority, ties, enabling), blends, targets and target groups.
+#include <gtest/gtest.h>
+
+#include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/TargetGroup.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Runtime.h"
+#include "engine/testing/Testing.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 0.1;
+
+class VirtualCameraTest : public engine::testing::RuntimeTest {
+protected:
+    VirtualCameraTest() {
+        auto& o = rt().CreateObject("Main Camera");
+        o.SetTag("MainCamera");
+        camera = o.AddComponent<Camera>();
+        brain = o.AddComponent<CameraBrain>();
+        brain->OnCameraActivated.Add([this](VirtualCamera* in, VirtualCamera* out) {
+            changes.push_back({in ? in->Owner().Name() : "-", out ? out->Owner().Name() : "-"});
+        });
+    }
+
+    VirtualCamera& MakeVcam(const std::string& name, int priority, Vec3 position, bool enabled = true) {
+        auto& o = rt().CreateObject(name);
+        o.GetTransform().SetPosition(position);
+        auto* v = o.AddComponent<VirtualCamera>();
+        v->priority = priority;
+        v->SetEnabled(enabled);
+        return *v;
+    }
+    Vec3 CameraPosition() const { return camera->GetTransform().Position(); }
+
+    Camera* camera;
+    CameraBrain* brain;
+    std::vector<std::pair<std::string, std::string>> changes;
+};
+
+TEST_F(VirtualCameraTest, HighestPriorityIsLiveAndTiesGoToTheMostRecentlyEnabled) {
+    brain->defaultBlend.style = BlendStyle::Cut;
+    auto& low = MakeVcam("Low", 5, {1, 0, 0});
+    auto& high = MakeVcam("High", 20, {2, 0, 0});
+    rt().Step(kFrame);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &high);
+    EXPECT_TRUE(high.IsLive());
+    EXPECT_FALSE(low.IsLive());
+    EXPECT_EQ(CameraPosition(), Vec3(2, 0, 0));
+
+    // An equal priority enabled later takes over; re-enabling the older one takes it back.
+    auto& twin = MakeVcam("Twin", 20, {3, 0, 0});
+    rt().Step(kFrame);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &twin);
+    high.SetEnabled(false);
+    high.SetEnabled(true);
+    rt().Step(kFrame);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &high);
+
+    // Disabling (or deactivating) the live ones falls back down the priorities.
+    high.Owner().SetActive(false);
+    twin.SetEnabled(false);
+    rt().Step(kFrame);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &low);
+    EXPECT_EQ(CameraPosition(), Vec3(1, 0, 0));
+
+    std::vector<std::pair<std::string, std::string>> expected{
+        {"High", "-"}, {"Twin", "High"}, {"High", "Twin"}, {"Low", "High"}};
+    EXPECT_EQ(changes, expected);
+}
+
+TEST_F(VirtualCameraTest, ChangingTheLiveCameraBlendsOverTheBlendTime) {
+    brain->defaultBlend = {BlendStyle::Linear, 1.f};
+    auto& a = MakeVcam("A", 10, {0, 0, 0});
+    rt().Step(kFrame);
+    // The first live camera is cut to.
+    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_EQ(CameraPosition(), Vec3(0, 0, 0));
+
+    auto& b = MakeVcam("B", 10, {10, 0, 0});
+    b.fieldOfView = 40.f;
+    rt().Step(kFrame);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &b);
+    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_NEAR(CameraPosition().x, 0.f, 1e-4f);
+    rt().StepFrames(5, kFrame);
+    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_NEAR(CameraPosition().x, 5.f, 1e-3f);
+    EXPECT_NEAR(camera->fieldOfView, 50.f, 1e-3f);
+    rt().StepFrames(4, kFrame);
+    EXPECT_TRUE(brain->IsBlending());
+    rt().Step(kFrame);
+    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_NEAR(CameraPosition().x, 10.f, 1e-4f);
+    EXPECT_NEAR(camera->fieldOfView, 40.f, 1e-4f);
+    (void)a;
+}
+
+TEST_F(VirtualCameraTest, EaseInOutStartsAndEndsSlowly) {
+    brain->defaultBlend = {BlendStyle::EaseInOut, 1.f};
+    MakeVcam("A", 10, {0, 0, 0});
+    rt().Step(kFrame);
+    MakeVcam("B", 11, {10, 0, 0});
+    rt().StepFrames(2, kFrame);
+    EXPECT_NEAR(CameraPosition().x, 10.f * SmoothStep01(0.1f), 1e-3f);
+    rt().StepFrames(4, kFrame);
+    EXPECT_NEAR(CameraPosition().x, 5.f, 1e-3f);
+}
+
+TEST_F(VirtualCameraTest, PairOverridesAndCutsReplaceTheDefaultBlend) {
+    brain->defaultBlend = {BlendStyle::Linear, 2.f};
+    brain->customBlends.push_back({"A", "B", {BlendStyle::Cut, 0.f}});
+    brain->customBlends.push_back({"", "C", {BlendStyle::Linear, 0.5f}});
+    auto& a = MakeVcam("A", 10, {0, 0, 0});
+    rt().Step(kFrame);
+    auto& b = MakeVcam("B", 11, {10, 0, 0});
+    rt().Step(kFrame);
+    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_EQ(CameraPosition(), Vec3(10, 0, 0));
+
+    MakeVcam("C", 12, {20, 0, 0});
+    rt().Step(kFrame);
+    EXPECT_TRUE(brain->IsBlending());
+    rt().StepFrames(5, kFrame);
+    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_EQ(brain->BlendFor(&b, &a).time, 2.f);
+}
+
+TEST_F(VirtualCameraTest, ASwitchDuringABlendStartsFromWhereTheCameraIs) {
+    brain->defaultBlend = {BlendStyle::Linear, 1.f};
+    MakeVcam("A", 10, {0, 0, 0});
+    rt().Step(kFrame);
+    auto& b = MakeVcam("B", 11, {10, 0, 0});
+    rt().StepFrames(6, kFrame);  // halfway: x = 5
+    b.SetEnabled(false);         // back to A, from x = 5
+    rt().Step(kFrame);
+    EXPECT_NEAR(CameraPosition().x, 5.f, 1e-3f);
+    rt().StepFrames(5, kFrame);
+    EXPECT_NEAR(CameraPosition().x, 2.5f, 1e-3f);
+}
+
+TEST_F(VirtualCameraTest, ADestroyedLiveCameraLeavesThePoseAndTheNextOneTakesOver) {
+    brain->defaultBlend = {BlendStyle::Linear, 1.f};
+    auto& a = MakeVcam("A", 10, {0, 0, 0});
+    rt().Step(kFrame);
+    auto& b = MakeVcam("B", 11, {10, 0, 0});
+    rt().StepFrames(3, kFrame);
+    rt().Destroy(&a.Owner());  // the blend's source goes away
+    rt().StepFrames(2, kFrame);
+    EXPECT_TRUE(brain->IsBlending());
+    rt().Destroy(&b.Owner());
+    rt().Step(kFrame);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
+    Vec3 kept = CameraPosition();
+    rt().Step(kFrame);
+    EXPECT_EQ(CameraPosition(), kept);
+    MakeVcam("C", 1, {-4, 0, 0});
+    rt().StepFrames(12, kFrame);
+    EXPECT_EQ(CameraPosition(), Vec3(-4, 0, 0));
+}
+
+TEST_F(VirtualCameraTest, FollowAndLookAtWithOffsets) {
+    brain->defaultBlend.style = BlendStyle::Cut;
+    auto& player = rt().CreateObject("Player");
+    player.GetTransform().SetPosition({5, 0, 5});
+    auto& v = MakeVcam("Follow", 10, {0, 0, 0});
+    v.SetFollow(&player.GetTransform());
+    v.SetLookAt(&player.GetTransform());
+    v.followOffset = {0, 10, -10};
+    v.lookAtOffset = {0, 1, 0};
+    rt().Step(kFrame);
+    EXPECT_EQ(CameraPosition(), Vec3(5, 10, -5));
+    Vec3 expected = glm::normalize(Vec3(0, -9, 10));
+    Vec3 forward = camera->GetTransform().Forward();
+    EXPECT_NEAR(glm::dot(forward, expected), 1.f, 1e-5f);
+
+    player.GetTransform().SetPosition({0, 0, 0});
+    rt().Step(kFrame);
+    EXPECT_EQ(CameraPosition(), Vec3(0, 10, -10));
+
+    // A destroyed target stops the following; the camera stays where it was.
+    rt().Destroy(&player);
+    rt().StepFrames(2, kFrame);
+    EXPECT_EQ(v.Follow(), nullptr);
+    EXPECT_EQ(CameraPosition(), Vec3(0, 10, -10));
+}
+
+TEST_F(VirtualCameraTest, TargetGroupsAreFollowedAtTheirCentreAndFramed) {
+    brain->defaultBlend.style = BlendStyle::Cut;
+    auto& groupObject = rt().CreateObject("Group");
+    auto* group = groupObject.AddComponent<TargetGroup>();
+    auto& m1 = rt().CreateObject("M1");
+    auto& m2 = rt().CreateObject("M2");
+    m1.GetTransform().SetPosition({-1, 0, 0});
+    m2.GetTransform().SetPosition({3, 0, 0});
+    group->AddMember(m1.GetTransform(), 1.f, 0.f);
+    group->AddMember(m2.GetTransform(), 1.f, 0.f);
+    EXPECT_EQ(group->Center(), Vec3(1, 0, 0));
+    EXPECT_FLOAT_EQ(group->Radius(), 2.f);
+
+    auto& v = MakeVcam("Group Camera", 10, {0, 0, 0});
+    v.followOffset = {0, 0, -1};
+    v.groupFramingSize = 0.5f;
+    v.SetFollow(&groupObject.GetTransform());
+    v.SetLookAt(&groupObject.GetTransform());
+    rt().Step(kFrame);
+    // Backed off until the radius fills half the view height.
+    const float distance = 2.f / (0.5f * std::tan(glm::radians(30.f)));
+    EXPECT_NEAR(CameraPosition().z, -distance, 1e-3f);
+    EXPECT_NEAR(CameraPosition().x, 1.f, 1e-4f);
+    EXPECT_NEAR(camera->orthographicSize, 5.f, 1e-4f);
+
+    // Emptied, it stands at its own position and the plain offset applies.
+    group->Clear();
+    group->AddMember(m2.GetTransform(), 1.f, 0.f);
+    group->RemoveMember(m2.GetTransform());
+    EXPECT_TRUE(group->IsEmpty());
+    groupObject.GetTransform().SetPosition({7, 0, 0});
+    rt().Step(kFrame);
+    EXPECT_EQ(CameraPosition(), Vec3(7, 0, -1));
+
+    // Members that are destroyed drop out.
+    group->AddMember(m1.GetTransform(), 1.f, 0.5f);
+    group->AddMember(m2.GetTransform(), 3.f, 0.f);
+    EXPECT_EQ(group->Center(), Vec3(2, 0, 0));
+    rt().Destroy(&m2);
+    rt().Step(kFrame);
+    EXPECT_EQ(group->Center(), Vec3(-1, 0, 0));
+    EXPECT_FLOAT_EQ(group->Radius(), 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The designer tween component: authored steps, play on enable, play / rewind / restart, completion.
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/testing/Testing.h"
+#include "engine/tween/TweenPlayer.h"
+
+using namespace engine;
+
+namespace {
+
+// Something with an alpha, as a canvas group would offer.
+class Fader : public Behaviour, public AlphaTarget {
+public:
+    float alpha = 1.f;
+    float Alpha() const override { return alpha; }
+    void SetAlpha(float a) override { alpha = a; }
+};
+
+}  // namespace
+
+ENGINE_REGISTER_TYPE(Fader, "Tests.Fader", engine::Behaviour)
+
+namespace {
+
+constexpr double kFrame = 0.02;
+
+struct Ids : ReadContext {
+    std::map<std::string, Object*, std::less<>> objects;
+    std::vector<std::string> errors;
+    Object* FindById(std::string_view id) override {
+        auto it = objects.find(id);
+        return it == objects.end() ? nullptr : it->second;
+    }
+    void Error(std::string_view reason) override { errors.push_back(Pointer() + ": " + std::string(reason)); }
+};
+
+class TweenPlayerTest : public engine::testing::RuntimeTest {
+protected:
+    // A button with a player whose fields come from JSON, as a scene load gives them.
+    TweenPlayer* Authored(const char* json) {
+        Scene& scene = rt().CreateScene("Test");
+        panel = &rt().CreateDormantObject("Panel", nullptr, scene);
+        panel->AddComponent<Fader>();
+        auto& button = rt().CreateDormantObject("Button", &panel->GetTransform(), scene);
+        const TypeInfo* type = TypeRegistry::Find("TweenPlayer");
+        EXPECT_NE(type, nullptr);
+        auto made = type->Create();
+        auto* player = dynamic_cast<TweenPlayer*>(made.get());
+        made.release();
+        button.AddComponent(std::unique_ptr<Component>(player));
+        Ids ids;
+        ids.objects["panel"] = panel;
+        detail::ReadFieldObject(type->AllFields(), player, Json::parse(json), ids);
+        EXPECT_TRUE(ids.errors.empty()) << (ids.errors.empty() ? "" : ids.errors[0]);
+        rt().BringToLife(*panel);
+        return player;
+    }
+    SceneObject* panel = nullptr;
+};
+
+const char* kPopIn = R"({
+    "playOnEnable": true,
+    "steps": [
+        {"type": "Scale", "endValue": [2, 2, 2], "duration": 0.2, "ease": "Linear"},
+        {"type": "Fade", "target": "panel", "endValue": [0, 0, 0], "duration": 0.1, "delay": 0.1, "ease": "Linear"}
+    ]
+})";
+
+TEST_F(TweenPlayerTest, AuthoredStepsPlayOnEnableAndCompleteTogether) {
+    TweenPlayer* player = Authored(kPopIn);
+    int completed = 0;
+    player->OnComplete.Add([&] { ++completed; });
+    Transform& button = player->GetTransform();
+    auto* fader = panel->GetComponent<Fader>();
+    EXPECT_TRUE(player->IsPlaying());
+
+    rt().StepSeconds(0.1, kFrame);
+    EXPECT_NEAR(button.LocalScale().x, 1.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(fader->alpha, 1.f) << "the fade waits for its delay";
+    rt().StepSeconds(0.2, kFrame);
+    EXPECT_FLOAT_EQ(button.LocalScale().x, 2.f);
+    EXPECT_FLOAT_EQ(fader->alpha, 0.f);
+    EXPECT_TRUE(player->IsComplete());
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenPlayerTest, RewindGoesBackToTheStartAndPlayRunsAgain) {
+    TweenPlayer* player = Authored(kPopIn);
+    Transform& button = player->GetTransform();
+    auto* fader = panel->GetComponent<Fader>();
+    rt().StepSeconds(0.4, kFrame);
+
+    player->Rewind();
+    EXPECT_FLOAT_EQ(button.LocalScale().x, 1.f);
+    EXPECT_FLOAT_EQ(fader->alpha, 1.f);
+    rt().StepSeconds(0.4, kFrame);
+    EXPECT_FLOAT_EQ(button.LocalScale().x, 1.f) << "a rewound player waits";
+
+    player->Play();
+    rt().StepSeconds(0.1, kFrame);
+    player->Pause();
+    float paused = button.LocalScale().x;
+    rt().StepSeconds(0.3, kFrame);
+    EXPECT_FLOAT_EQ(button.LocalScale().x, paused);
+    player->Play();
+    rt().StepSeconds(0.3, kFrame);
+    EXPECT_FLOAT_EQ(button.LocalScale().x, 2.f) << "resumed to its end";
+
+    player->Play();  // a completed player plays from the start again
+    rt().StepSeconds(0.1, kFrame);
+    EXPECT_NEAR(button.LocalScale().x, 1.5f, 1e-3f);
+    player->Restart();
+    EXPECT_FLOAT_EQ(button.LocalScale().x, 1.f);
+}
+
+TEST_F(TweenPlayerTest, AFadeWithoutAlphaIsReportedAndSkipped) {
+    TweenPlayer* player = Authored(R"({"steps": [{"type": "Fade", "duration": 0.1},
+                                                 {"type": "LocalMove", "endValue": [0, 1, 0], "duration": 0.1}]})");
+    EXPECT_FALSE(player->IsPlaying()) << "not played on enable unless asked";
+    player->Play();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "step 0 fades 'Button', which has no alpha"));
+    rt().StepSeconds(0.2, kFrame);
+    EXPECT_FLOAT_EQ(player->GetTransform().LocalPosition().y, 1.f);
+    EXPECT_TRUE(player->IsComplete());
+}
+
+TEST_F(TweenPlayerTest, DestroyingThePlayerStopsStepsOnOtherObjects) {
+    TweenPlayer* player = Authored(kPopIn);
+    auto* fader = panel->GetComponent<Fader>();
+    rt().StepSeconds(0.14, kFrame);
+    float alpha = fader->alpha;
+    EXPECT_LT(alpha, 1.f);
+    rt().DestroyImmediate(player);
+    rt().StepSeconds(0.3, kFrame);
+    EXPECT_FLOAT_EQ(fader->alpha, alpha);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
+}  // namespace
