@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/cameras/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/cameras/Screen.h"
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"

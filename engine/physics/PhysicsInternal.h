@@ -1,0 +1,244 @@
+// Private to engine/physics: the Bullet side of the world. Nothing outside this folder includes it.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform MakeTransform(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// A Bullet shape built from a collider's desc and its object's scale, with the mesh data it points into.
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    Vec3 offset{0.f};    // shape centre from the object's origin, in the object's rotation frame, scaled
+    float volume = 0.f;  // for a body's centre of mass
+    bool concave = false;
+};
+BuiltShape BuildShape(const ShapeDesc& desc, const Vec3& scale, const char* ownerName);
+// The world pose of a shape on an object.
+btTransform ShapePose(const ShapeDesc& desc, const BuiltShape& built, const Transform& t);
+
+// Tags stored in btCollisionObject user indices, so a Bullet object maps back to its owner.
+enum ObjectTag : int { kTagCollider = 1, kTagBody = 2 };
+
+struct BodyProxy;
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    CharacterController* controller = nullptr;  // when the collider is one
+    const Transform* transform = nullptr;
+    int64_t id = 0;  // the collider's instance id
+    ShapeDesc desc;
+    Vec3 scale{1.f};
+    BuiltShape built;
+    btTransform pose;  // world pose of the shape
+    uint64_t version = ~0ull;
+    bool trigger = false;
+    bool attachDirty = true;
+
+    btCollisionObject queryObject;                    // always, in the query world
+    std::unique_ptr<btCollisionObject> staticObject;  // a solid collider without a body, in the dynamics world
+    std::unique_ptr<btRigidBody> controllerBody;      // a character controller's kinematic body
+    BodyProxy* body = nullptr;                        // attached rigid body (solid or trigger)
+    btTransform childPose;                            // relative to the body's object, when attached
+    bool inCompound = false;
+    bool warnedConcave = false;
+    uint64_t queryStamp = 0;    // de-duplicates query results
+    uint64_t excludeStamp = 0;  // left out of a sweep (it starts inside the swept shape)
+
+    bool Destroying() const { return collider->IsDestroying() || collider->Owner().IsDestroying(); }
+    int Layer() const { return collider->Owner().Layer(); }
+};
+
+struct BodyProxy {
+    Rigidbody* rigidbody = nullptr;
+    const Transform* transform = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // a body without solid colliders still falls
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> attached;  // solid and trigger, in attachment order
+    std::vector<ColliderProxy*> solids;    // the compound's children, by child index
+    Vec3 com{0.f};                         // body origin in the object's frame
+    uint64_t version = ~0ull;
+    btTransform lastWritten = btTransform::getIdentity();
+    bool rebuild = true;
+    bool inWorld = false;
+    // settings the Bullet body was built with
+    float mass = -1.f;
+    bool kinematic = false;
+    bool gravity = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    Vec3 gravityVector{0.f};
+    float drag = -1.f, angularDrag = -1.f, dampingDt = -1.f;
+    // requests waiting for the next step
+    Vec3 pendingForce{0.f};
+    std::optional<Vec3> movePosition;
+    std::optional<Quat> moveRotation;
+};
+
+// Filters applied to query results.
+struct QueryFilter {
+    uint32_t layerMask = 0xFFFFFFFFu;
+    bool hitTriggers = true;
+    bool solidOnly = false;
+    bool skipMovingBodies = false;        // leave out colliders of non-kinematic bodies
+    const ColliderProxy* self = nullptr;  // a controller's own collider
+    int selfLayer = -1;                   // when set, the layer matrix against it applies
+    const SceneObject* selfObject = nullptr;
+    uint64_t excludeStamp = 0;    // proxies marked with it are skipped
+    bool frontFacesOnly = false;  // sweeps: ignore surfaces the motion leaves or grazes
+    Vec3 sweepDirection{0.f};
+};
+
+struct PairKey {
+    int64_t a = 0, b = 0;  // instance ids, a < b
+    bool trigger = false;
+    friend bool operator<(const PairKey& x, const PairKey& y) {
+        return std::tie(x.a, x.b, x.trigger) < std::tie(y.a, y.b, y.trigger);
+    }
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+};
+
+struct PairState {
+    Ref<Collider> a, b;
+    uint64_t serial = 0;
+    bool entered = false;  // Enter has been delivered (or is being delivered)
+};
+
+// A solid contact found this step, before it is turned into each side's Collision.
+struct RawContact {
+    Vec3 pointA{0.f}, pointB{0.f};
+    Vec3 normalOnB{0.f};  // towards A
+    float distance = 0.f;
+    float impulse = 0.f;
+};
+
+struct FoundPair {
+    PairKey key;
+    ColliderProxy* a = nullptr;  // lower instance id
+    ColliderProxy* b = nullptr;
+    std::vector<RawContact> contacts;  // solid pairs
+    Vec3 velocityA{0.f}, velocityB{0.f};
+};
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+struct ContactEvent {
+    ContactPhase phase;
+    PairKey key;
+    uint64_t serial = 0;
+    Ref<Collider> a, b;
+    std::vector<RawContact> contacts;
+    Vec3 velocityA{0.f}, velocityB{0.f};
+};
+
+class QueryDispatcher;
+class DynamicsDispatcher;
+
+struct WorldImpl {
+    explicit WorldImpl(PhysicsWorld& owner);
+    ~WorldImpl();
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    // Dynamics: static solids, bodies and controllers.
+    std::unique_ptr<DynamicsDispatcher> dynDispatcher;
+    btDbvtBroadphase dynBroadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    // Queries and triggers: one object per collider.
+    std::unique_ptr<QueryDispatcher> queryDispatcher;
+    btDbvtBroadphase queryBroadphase;
+    std::unique_ptr<btOverlapFilterCallback> queryFilter;
+    std::unique_ptr<btCollisionWorld> queries;
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;  // registration order
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::map<PairKey, PairState> pairs;
+    uint64_t pairSerial = 0;
+    uint64_t queryStamp = 0;
+    Vec3 gravity{0.f, -9.81f, 0.f};
+    std::vector<Collider*> scratch;
+
+    // ---- membership ----
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c, bool silent);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb, bool silent);
+
+    // ---- keeping Bullet in step with the scene ----
+    void SyncAll();
+    void SyncCollider(ColliderProxy& p);
+    void SyncBody(BodyProxy& b);
+    // For calls from the component between steps: the body exists and has the current settings.
+    void SyncBodyNow(BodyProxy& b);
+    bool attachPending = false;
+    void ApplyRole(ColliderProxy& p);
+    void RebuildShape(ColliderProxy& p);
+    void UpdatePose(ColliderProxy& p);
+    void Attach(ColliderProxy& p, BodyProxy* body);
+    void RebuildBody(BodyProxy& b);
+    void MarkSubtreeForAttachment(const SceneObject& root);
+    btTransform BodyPose(const BodyProxy& b) const;
+    void RemoveBodyFromWorld(BodyProxy& b);
+
+    // ---- the step ----
+    void Step(float dt);
+    void ApplyForces(BodyProxy& b, float dt);
+    void WriteBack();
+    void FindPairs(std::vector<FoundPair>& out);
+    void RaiseContacts(std::vector<FoundPair>& found);
+    void Deliver(std::vector<ContactEvent>& events);
+    void DeliverToSide(const ContactEvent& e, bool sideA);
+    bool PairAllowed(const ColliderProxy& a, const ColliderProxy& b) const;
+
+    // ---- queries ----
+    bool Accept(const ColliderProxy& p, const QueryFilter& f) const;
+    void Overlap(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& f,
+                 std::vector<ColliderProxy*>& out);
+    struct SweepResult {
+        ColliderProxy* proxy = nullptr;
+        float fraction = 1.f;
+        Vec3 normal{0.f}, point{0.f};
+    };
+    void Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const QueryFilter& f,
+               bool all, std::vector<SweepResult>& out);
+    QueryFilter Filter(uint32_t layerMask, QueryTriggers triggers) const;
+
+    static ColliderProxy* ProxyOf(const btCollisionObject* o) {
+        return o && o->getUserIndex() == kTagCollider ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr;
+    }
+};
+
+// Reaches the private parts of the components for the world.
+struct PhysicsAccess {
+    static ColliderProxy*& Proxy(Collider& c) { return c.proxy_; }
+    static PhysicsWorld*& World(Collider& c) { return c.world_; }
+    static BodyProxy*& Proxy(Rigidbody& r) { return r.proxy_; }
+    static PhysicsWorld*& World(Rigidbody& r) { return r.world_; }
+    static ShapeDesc DescribeShape(const Collider& c) { return c.DescribeShape(); }
+};
+
+Rigidbody* FindAttachedRigidbody(const Collider& c);
+
+}  // namespace engine::detail

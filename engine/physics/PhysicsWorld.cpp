@@ -1,0 +1,893 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+
+namespace detail {
+
+namespace {
+
+// Solid contacts closer than this count as touching (Bullet keeps points a little beyond contact).
+constexpr float kContactOffset = 0.01f;
+constexpr float kFriction = 0.6f;
+
+int LayerOfDynamicsObject(const btCollisionObject* o) {
+    if (!o) return 0;
+    if (o->getUserIndex() == kTagCollider) return static_cast<ColliderProxy*>(o->getUserPointer())->Layer();
+    if (o->getUserIndex() == kTagBody) return static_cast<BodyProxy*>(o->getUserPointer())->rigidbody->Owner().Layer();
+    return 0;
+}
+
+void DropAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
+    if (!pair.m_algorithm) return;
+    pair.m_algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+}
+
+// Within rounding: a shape that kept its place on its body.
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-8f &&
+           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.f) < 1e-6f;
+}
+
+}  // namespace
+
+// The dispatchers re-check the layer matrix (and, for triggers, the pair rules) on every step, so a layer
+// or attachment change takes effect at once and drops any contact the pair had.
+class DynamicsDispatcher : public btCollisionDispatcher {
+public:
+    DynamicsDispatcher(btCollisionConfiguration* config, WorldImpl& w) : btCollisionDispatcher(config), world(w) {
+        setNearCallback(&Near);
+    }
+    WorldImpl& world;
+
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto& self = static_cast<DynamicsDispatcher&>(d);
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!self.world.owner.LayersCollide(LayerOfDynamicsObject(a), LayerOfDynamicsObject(b))) {
+            DropAlgorithm(pair, d);
+            return;
+        }
+        defaultNearCallback(pair, d, info);
+    }
+};
+
+class QueryDispatcher : public btCollisionDispatcher {
+public:
+    QueryDispatcher(btCollisionConfiguration* config, WorldImpl& w) : btCollisionDispatcher(config), world(w) {
+        setNearCallback(&Near);
+    }
+    WorldImpl& world;
+
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto& self = static_cast<QueryDispatcher&>(d);
+        auto* a = WorldImpl::ProxyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        auto* b = WorldImpl::ProxyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        if (!a || !b || !self.world.PairAllowed(*a, *b)) {
+            DropAlgorithm(pair, d);
+            return;
+        }
+        defaultNearCallback(pair, d, info);
+    }
+};
+
+namespace {
+// Only pairs with a trigger in them are tracked in the query world; solid pairs belong to the dynamics.
+struct TriggerPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = WorldImpl::ProxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        auto* b = WorldImpl::ProxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        return a && b && (a->trigger || b->trigger);
+    }
+};
+}  // namespace
+
+WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
+    dynDispatcher = std::make_unique<DynamicsDispatcher>(&config, *this);
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dynDispatcher.get(), &dynBroadphase, &solver, &config);
+    dynamics->setGravity(ToBt(gravity));
+    queryDispatcher = std::make_unique<QueryDispatcher>(&config, *this);
+    queries = std::make_unique<btCollisionWorld>(queryDispatcher.get(), &queryBroadphase, &config);
+    queries->setForceUpdateAllAabbs(false);
+    queryFilter = std::make_unique<TriggerPairFilter>();
+    queryBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(queryFilter.get());
+}
+
+WorldImpl::~WorldImpl() {
+    for (auto& b : bodies) {
+        RemoveBodyFromWorld(*b);
+        PhysicsAccess::Proxy(*b->rigidbody) = nullptr;
+        PhysicsAccess::World(*b->rigidbody) = nullptr;
+    }
+    for (auto& p : colliders) {
+        if (p->staticObject) dynamics->removeCollisionObject(p->staticObject.get());
+        if (p->controllerBody) dynamics->removeRigidBody(p->controllerBody.get());
+        queries->removeCollisionObject(&p->queryObject);
+        PhysicsAccess::Proxy(*p->collider) = nullptr;
+        PhysicsAccess::World(*p->collider) = nullptr;
+    }
+    bodies.clear();
+    colliders.clear();
+    queries.reset();
+    dynamics.reset();
+}
+
+Rigidbody* FindAttachedRigidbody(const Collider& c) {
+    if (dynamic_cast<const CharacterController*>(&c)) return nullptr;
+    for (const SceneObject* o = &c.Owner(); o; o = o->ParentObject())
+        for (auto& comp : o->Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+                if (!rb->IsDestroying() && rb->Enabled() && PhysicsAccess::Proxy(*rb)) return rb;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Membership
+
+void WorldImpl::AddCollider(Collider& c) {
+    if (PhysicsAccess::Proxy(c)) return;
+    auto owned = std::make_unique<ColliderProxy>();
+    ColliderProxy& p = *owned;
+    p.collider = &c;
+    p.controller = dynamic_cast<CharacterController*>(&c);
+    p.transform = &c.GetTransform();
+    p.id = c.InstanceId();
+    p.desc = PhysicsAccess::DescribeShape(c);
+    p.scale = p.transform->LossyScale();
+    p.built = BuildShape(p.desc, p.scale, c.Owner().Name().c_str());
+    p.trigger = c.isTrigger;
+    p.queryObject.setUserIndex(kTagCollider);
+    p.queryObject.setUserPointer(&p);
+    p.queryObject.setCollisionShape(p.built.shape.get());
+    p.version = p.transform->Version();
+    p.pose = ShapePose(p.desc, p.built, *p.transform);
+    p.queryObject.setWorldTransform(p.pose);
+    queries->addCollisionObject(&p.queryObject, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    PhysicsAccess::Proxy(c) = &p;
+    PhysicsAccess::World(c) = &owner;
+    colliders.push_back(std::move(owned));
+    Rigidbody* rb = FindAttachedRigidbody(c);
+    p.attachDirty = false;
+    Attach(p, rb ? PhysicsAccess::Proxy(*rb) : nullptr);
+    ApplyRole(p);
+}
+
+void WorldImpl::RemoveCollider(Collider& c, bool silent) {
+    ColliderProxy* p = PhysicsAccess::Proxy(c);
+    if (!p) return;
+    std::vector<ContactEvent> exits;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->first.a == p->id || it->first.b == p->id) {
+            if (it->second.entered && !silent)
+                exits.push_back(
+                    {ContactPhase::Exit, it->first, it->second.serial, it->second.a, it->second.b, {}, {}, {}});
+            it = pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (silent) {
+        // From a destructor: the body's other parts may be gone too, so only unhook this shape.
+        if (BodyProxy* b = p->body) {
+            if (p->inCompound && b->compound) b->compound->removeChildShape(p->built.shape.get());
+            std::erase(b->attached, p);
+            std::erase(b->solids, p);
+            b->rebuild = true;
+            p->body = nullptr;
+            p->inCompound = false;
+        }
+    } else {
+        Attach(*p, nullptr);
+    }
+    if (p->staticObject) dynamics->removeCollisionObject(p->staticObject.get());
+    if (p->controllerBody) dynamics->removeRigidBody(p->controllerBody.get());
+    queries->removeCollisionObject(&p->queryObject);
+    PhysicsAccess::Proxy(c) = nullptr;
+    PhysicsAccess::World(c) = nullptr;
+    auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& o) { return o.get() == p; });
+    if (it != colliders.end()) colliders.erase(it);
+    if (!exits.empty()) Deliver(exits);
+}
+
+void WorldImpl::AddBody(Rigidbody& rb) {
+    if (PhysicsAccess::Proxy(rb)) return;
+    auto owned = std::make_unique<BodyProxy>();
+    owned->rigidbody = &rb;
+    owned->transform = &rb.GetTransform();
+    PhysicsAccess::Proxy(rb) = owned.get();
+    PhysicsAccess::World(rb) = &owner;
+    bodies.push_back(std::move(owned));
+    MarkSubtreeForAttachment(rb.Owner());
+}
+
+void WorldImpl::RemoveBody(Rigidbody& rb, bool) {
+    BodyProxy* b = PhysicsAccess::Proxy(rb);
+    if (!b) return;
+    // Its colliders find their new place (an outer body, or static) at the next sync.
+    RemoveBodyFromWorld(*b);
+    for (auto* p : b->attached) {
+        p->body = nullptr;
+        p->inCompound = false;
+        p->attachDirty = true;
+        attachPending = true;
+    }
+    PhysicsAccess::Proxy(rb) = nullptr;
+    PhysicsAccess::World(rb) = nullptr;
+    auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& o) { return o.get() == b; });
+    if (it != bodies.end()) bodies.erase(it);
+}
+
+void WorldImpl::MarkSubtreeForAttachment(const SceneObject& root) {
+    for (auto* c : root.GetComponentsInChildren<Collider>(true))
+        if (auto* p = PhysicsAccess::Proxy(*c)) {
+            p->attachDirty = true;
+            attachPending = true;
+        }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Keeping Bullet in step with the scene
+
+void WorldImpl::SyncAll() {
+    // Attachment and shape changes may add and remove proxies' Bullet objects, never proxies themselves.
+    for (auto& p : colliders) SyncCollider(*p);
+    attachPending = false;
+    for (auto& b : bodies) SyncBody(*b);
+}
+
+void WorldImpl::SyncCollider(ColliderProxy& p) {
+    uint64_t version = p.transform->Version();
+    bool moved = version != p.version;
+    ShapeDesc desc = PhysicsAccess::DescribeShape(*p.collider);
+    Vec3 scale = moved ? p.transform->LossyScale() : p.scale;
+    if (!(desc == p.desc) || scale != p.scale) {
+        p.desc = desc;
+        p.scale = scale;
+        RebuildShape(p);
+        moved = true;
+    }
+    bool roleChanged = false;
+    if (p.collider->isTrigger != p.trigger) {
+        p.trigger = p.collider->isTrigger;
+        // Re-adding lets the broadphase filter see the new kind.
+        queries->removeCollisionObject(&p.queryObject);
+        queries->addCollisionObject(&p.queryObject, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        roleChanged = true;
+    }
+    if (moved || p.attachDirty) {
+        p.attachDirty = false;
+        Rigidbody* rb = FindAttachedRigidbody(*p.collider);
+        BodyProxy* body = rb ? PhysicsAccess::Proxy(*rb) : nullptr;
+        if (body != p.body) Attach(p, body);
+        roleChanged = true;
+    }
+    if (roleChanged) ApplyRole(p);
+    if (moved) {
+        p.version = version;
+        UpdatePose(p);
+    }
+}
+
+void WorldImpl::RebuildShape(ColliderProxy& p) {
+    BuiltShape old = std::move(p.built);
+    p.built = BuildShape(p.desc, p.scale, p.collider->Owner().Name().c_str());
+    auto* cache = queryBroadphase.getOverlappingPairCache();
+    p.queryObject.setCollisionShape(p.built.shape.get());
+    if (p.queryObject.getBroadphaseHandle())
+        cache->cleanProxyFromPairs(p.queryObject.getBroadphaseHandle(), queryDispatcher.get());
+    if (p.staticObject) {
+        p.staticObject->setCollisionShape(p.built.shape.get());
+        dynBroadphase.getOverlappingPairCache()->cleanProxyFromPairs(p.staticObject->getBroadphaseHandle(),
+                                                                     dynDispatcher.get());
+    }
+    if (p.controllerBody) {
+        p.controllerBody->setCollisionShape(p.built.shape.get());
+        dynBroadphase.getOverlappingPairCache()->cleanProxyFromPairs(p.controllerBody->getBroadphaseHandle(),
+                                                                     dynDispatcher.get());
+    }
+    bool wasInCompound = p.inCompound;
+    ApplyRole(p);  // a shape that became concave leaves its body's compound
+    // The body's compound still points at the old shape until it is rebuilt, which must happen before
+    // `old` goes.
+    if (wasInCompound && p.inCompound && p.body) RebuildBody(*p.body);
+}
+
+void WorldImpl::Attach(ColliderProxy& p, BodyProxy* body) {
+    if (p.body == body) return;
+    if (BodyProxy* old = p.body) {
+        std::erase(old->attached, &p);
+        p.body = nullptr;
+        if (p.inCompound) {
+            p.inCompound = false;
+            RebuildBody(*old);
+        }
+    }
+    p.body = body;
+    if (body) body->attached.push_back(&p);
+    ApplyRole(p);
+}
+
+void WorldImpl::ApplyRole(ColliderProxy& p) {
+    bool wantStatic = !p.trigger && !p.controller && !p.body;
+    bool wantController = !p.trigger && p.controller;
+    bool wantCompound = !p.trigger && p.body && !p.built.concave;
+    if (!p.trigger && p.body && p.built.concave && !p.warnedConcave) {
+        p.warnedConcave = true;
+        Log::Warning(
+            "MeshCollider on '{}' is under a rigid body; it takes part in queries and triggers, not in "
+            "the body's collisions",
+            p.collider->Owner().Name());
+    }
+    if (wantStatic && !p.staticObject) {
+        p.staticObject = std::make_unique<btCollisionObject>();
+        p.staticObject->setCollisionShape(p.built.shape.get());
+        p.staticObject->setWorldTransform(p.pose);
+        p.staticObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        p.staticObject->setFriction(kFriction);
+        p.staticObject->setUserIndex(kTagCollider);
+        p.staticObject->setUserPointer(&p);
+        dynamics->addCollisionObject(p.staticObject.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    } else if (!wantStatic && p.staticObject) {
+        dynamics->removeCollisionObject(p.staticObject.get());
+        p.staticObject.reset();
+    }
+    if (wantController && !p.controllerBody) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, p.built.shape.get());
+        p.controllerBody = std::make_unique<btRigidBody>(info);
+        p.controllerBody->setCollisionFlags(p.controllerBody->getCollisionFlags() |
+                                            btCollisionObject::CF_KINEMATIC_OBJECT);
+        p.controllerBody->setActivationState(DISABLE_DEACTIVATION);
+        p.controllerBody->setWorldTransform(p.pose);
+        p.controllerBody->setInterpolationWorldTransform(p.pose);
+        p.controllerBody->setFriction(kFriction);
+        p.controllerBody->setUserIndex(kTagCollider);
+        p.controllerBody->setUserPointer(&p);
+        dynamics->addRigidBody(p.controllerBody.get());
+    } else if (!wantController && p.controllerBody) {
+        dynamics->removeRigidBody(p.controllerBody.get());
+        p.controllerBody.reset();
+    }
+    if (wantCompound != p.inCompound) {
+        p.inCompound = wantCompound;
+        if (p.body) RebuildBody(*p.body);
+    }
+}
+
+namespace {
+// A shape's pose relative to its body's object (origin and rotation, no scale).
+btTransform RelativePose(const btTransform& shapePose, const Transform& bodyObject) {
+    btTransform object = MakeTransform(bodyObject.Position(), bodyObject.Rotation());
+    return object.inverse() * shapePose;
+}
+}  // namespace
+
+void WorldImpl::UpdatePose(ColliderProxy& p) {
+    p.pose = ShapePose(p.desc, p.built, *p.transform);
+    p.queryObject.setWorldTransform(p.pose);
+    queries->updateSingleAabb(&p.queryObject);
+    if (p.staticObject) {
+        p.staticObject->setWorldTransform(p.pose);
+        dynamics->updateSingleAabb(p.staticObject.get());
+    }
+    if (p.controllerBody) {
+        // Kinematic: Bullet derives the velocity that pushes bodies from this move.
+        p.controllerBody->setWorldTransform(p.pose);
+        dynamics->updateSingleAabb(p.controllerBody.get());
+    }
+    if (p.inCompound && p.body) {
+        btTransform rel = RelativePose(p.pose, *p.body->transform);
+        if (!SamePose(rel, p.childPose)) RebuildBody(*p.body);
+    }
+}
+
+btTransform WorldImpl::BodyPose(const BodyProxy& b) const {
+    Quat rot = b.transform->Rotation();
+    return MakeTransform(b.transform->Position() + rot * b.com, rot);
+}
+
+void WorldImpl::RemoveBodyFromWorld(BodyProxy& b) {
+    if (b.body && b.inWorld) dynamics->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void WorldImpl::RebuildBody(BodyProxy& b) {
+    Rigidbody& rb = *b.rigidbody;
+    RemoveBodyFromWorld(b);
+    btVector3 velocity(0, 0, 0), spin(0, 0, 0);
+    if (b.body && !b.kinematic && !rb.isKinematic) {
+        velocity = b.body->getLinearVelocity();
+        spin = b.body->getAngularVelocity();
+    }
+
+    b.solids.clear();
+    for (auto* p : b.attached)
+        if (p->inCompound) b.solids.push_back(p);
+    // Centre of mass: the volume-weighted centre of the solid shapes, in the object's frame.
+    Vec3 com(0.f);
+    float total = 0.f;
+    for (auto* p : b.solids) {
+        p->pose = ShapePose(p->desc, p->built, *p->transform);
+        p->childPose = RelativePose(p->pose, *b.transform);
+        float w = std::max(p->built.volume, 1e-9f);
+        com += FromBt(p->childPose.getOrigin()) * w;
+        total += w;
+    }
+    if (total > 0.f) com /= total;
+    b.com = com;
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    for (auto* p : b.solids) {
+        btTransform child = p->childPose;
+        child.setOrigin(child.getOrigin() - ToBt(com));
+        compound->addChildShape(child, p->built.shape.get());
+    }
+    if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    btCollisionShape* shape = b.solids.empty() ? static_cast<btCollisionShape*>(b.placeholder.get()) : compound.get();
+
+    float mass = rb.mass;
+    if (!(mass > 0.f)) {
+        if (b.mass != mass)
+            Log::Warning("Rigidbody on '{}' has mass {}; it moves as if it had a tiny mass", rb.Owner().Name(), mass);
+        mass = 1e-4f;
+    }
+    bool kinematic = rb.isKinematic;
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (b.solids.empty())
+            inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.05f * 0.05f);
+        else
+            compound->calculateLocalInertia(mass, inertia);
+    }
+
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.f : mass, nullptr, shape, inertia);
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserIndex(kTagBody);
+        b.body->setUserPointer(&b);
+        b.body->setFriction(kFriction);
+        b.body->setSleepingThresholds(0.1f, 0.1f);
+    } else {
+        b.body->setCollisionShape(shape);
+        b.body->setMassProps(kinematic ? 0.f : mass, inertia);
+    }
+    b.compound = std::move(compound);  // the old compound goes only now that the body points elsewhere
+
+    int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.body->setCollisionFlags(flags);
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (kinematic) {
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+        velocity = spin = btVector3(0, 0, 0);
+    } else if (b.body->getActivationState() == DISABLE_DEACTIVATION || b.kinematic) {
+        b.body->forceActivationState(ACTIVE_TAG);
+        b.body->setDeactivationTime(0.f);
+    }
+    b.body->updateInertiaTensor();
+
+    btTransform pose = BodyPose(b);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.body->setLinearVelocity(velocity);
+    b.body->setAngularVelocity(spin);
+    b.lastWritten = pose;
+    b.version = b.transform->Version();
+
+    // Fast small bodies would pass through thin floors without swept tests.
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 extent = hi - lo;
+    btScalar smallest = extent[extent.minAxis()];
+    b.body->setCcdMotionThreshold(smallest * 0.5f);
+    b.body->setCcdSweptSphereRadius(smallest * 0.4f);
+
+    b.mass = rb.mass;
+    b.kinematic = kinematic;
+    b.constraints = static_cast<RigidbodyConstraints>(~0u);  // re-applied by SyncBody
+    b.gravity = !rb.useGravity;
+    if (b.solids.empty())
+        dynamics->addRigidBody(b.body.get(), 0, 0);
+    else
+        dynamics->addRigidBody(b.body.get());
+    b.inWorld = true;
+    b.rebuild = false;
+    SyncBody(b);
+}
+
+void WorldImpl::SyncBody(BodyProxy& b) {
+    Rigidbody& rb = *b.rigidbody;
+    if (b.rebuild || !b.body || rb.mass != b.mass || rb.isKinematic != b.kinematic) {
+        RebuildBody(b);  // calls back here once the body is up to date
+        return;
+    }
+    btRigidBody& body = *b.body;
+    if (rb.useGravity != b.gravity || gravity != b.gravityVector) {
+        b.gravity = rb.useGravity;
+        b.gravityVector = gravity;
+        body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+        if (rb.useGravity && !b.kinematic) body.activate(true);
+    }
+    if (rb.constraints != b.constraints) {
+        b.constraints = rb.constraints;
+        auto c = rb.constraints;
+        body.setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0.f : 1.f,
+                                       HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0.f : 1.f,
+                                       HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0.f : 1.f));
+        body.setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0.f : 1.f,
+                                        HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0.f : 1.f,
+                                        HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0.f : 1.f));
+        body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+        body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+    }
+    uint64_t version = b.transform->Version();
+    if (version != b.version) {
+        // Moved by code (or by a parent): the body follows; a kinematic body pushes on the way.
+        b.version = version;
+        btTransform pose = BodyPose(b);
+        body.setWorldTransform(pose);
+        if (!b.kinematic) {
+            body.setInterpolationWorldTransform(pose);
+            body.activate(true);
+        }
+        b.lastWritten = pose;
+        if (b.inWorld) dynamics->updateSingleAabb(&body);
+    }
+}
+
+void WorldImpl::SyncBodyNow(BodyProxy& b) {
+    if (attachPending || b.rebuild || !b.body)
+        SyncAll();
+    else
+        SyncBody(b);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The step
+
+void WorldImpl::ApplyForces(BodyProxy& b, float dt) {
+    Rigidbody& rb = *b.rigidbody;
+    if (!b.body || b.kinematic) {
+        b.pendingForce = Vec3(0.f);
+        return;
+    }
+    if (b.pendingForce != Vec3(0.f)) {
+        b.body->applyCentralForce(ToBt(b.pendingForce));
+        b.body->activate(true);
+        b.pendingForce = Vec3(0.f);
+    }
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.dampingDt) {
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        b.dampingDt = dt;
+        // Drag takes drag * dt of the velocity each step; Bullet's damping is per second, compounded.
+        auto damping = [dt](float drag) {
+            float keep = std::clamp(1.f - std::max(drag, 0.f) * dt, 0.f, 1.f);
+            return dt > 0.f ? 1.f - std::pow(keep, 1.f / dt) : 0.f;
+        };
+        b.body->setDamping(damping(rb.drag), damping(rb.angularDrag));
+    }
+}
+
+void WorldImpl::WriteBack() {
+    for (auto& bp : bodies) {
+        BodyProxy& b = *bp;
+        if (!b.body || !b.inWorld || b.kinematic) continue;
+        const btTransform& pose = b.body->getWorldTransform();
+        if (pose == b.lastWritten) continue;  // asleep, or not moved
+        b.lastWritten = pose;
+        Quat rot = FromBt(pose.getRotation());
+        Vec3 pos = FromBt(pose.getOrigin()) - rot * b.com;
+        Transform& t = b.rigidbody->GetTransform();
+        t.SetPositionAndRotation(pos, rot);
+        b.version = t.Version();
+    }
+}
+
+void WorldImpl::Step(float dt) {
+    for (auto& b : bodies) {
+        if (b->movePosition) b->rigidbody->GetTransform().SetPosition(*b->movePosition);
+        if (b->moveRotation) b->rigidbody->GetTransform().SetRotation(*b->moveRotation);
+        b->movePosition.reset();
+        b->moveRotation.reset();
+    }
+    SyncAll();
+    for (auto& b : bodies) ApplyForces(*b, dt);
+    dynamics->stepSimulation(dt, 0, dt);
+    WriteBack();
+    SyncAll();
+    std::vector<FoundPair> found;
+    FindPairs(found);
+    RaiseContacts(found);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Contacts
+
+bool WorldImpl::PairAllowed(const ColliderProxy& a, const ColliderProxy& b) const {
+    if (!a.trigger && !b.trigger) return false;
+    if (&a.collider->Owner() == &b.collider->Owner()) return false;
+    if (a.body && a.body == b.body) return false;
+    return owner.LayersCollide(a.Layer(), b.Layer());
+}
+
+namespace {
+ColliderProxy* ResolveDynamics(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() == kTagCollider) return static_cast<ColliderProxy*>(o->getUserPointer());
+    if (o->getUserIndex() != kTagBody) return nullptr;
+    auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+    if (b->solids.size() == 1) return b->solids[0];
+    if (childIndex < 0 || static_cast<size_t>(childIndex) >= b->solids.size()) return nullptr;
+    return b->solids[static_cast<size_t>(childIndex)];
+}
+
+Vec3 PointVelocity(const btCollisionObject* o, const btVector3& point) {
+    const btRigidBody* body = btRigidBody::upcast(o);
+    if (!body) return Vec3(0.f);
+    return FromBt(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
+}
+}  // namespace
+
+void WorldImpl::FindPairs(std::vector<FoundPair>& out) {
+    out.clear();
+    queries->computeOverlappingPairs();
+    queryDispatcher->dispatchAllCollisionPairs(queryBroadphase.getOverlappingPairCache(), queries->getDispatchInfo(),
+                                               queryDispatcher.get());
+    for (int i = 0; i < queryDispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = queryDispatcher->getManifoldByIndexInternal(i);
+        bool touching = false;
+        for (int j = 0; j < m->getNumContacts() && !touching; ++j)
+            touching = m->getContactPoint(j).getDistance() <= 0.f;
+        if (!touching) continue;
+        ColliderProxy* a = ProxyOf(m->getBody0());
+        ColliderProxy* b = ProxyOf(m->getBody1());
+        if (!a || !b || a->Destroying() || b->Destroying()) continue;
+        if (a->id > b->id) std::swap(a, b);
+        FoundPair f;
+        f.key = {a->id, b->id, true};
+        f.a = a;
+        f.b = b;
+        out.push_back(std::move(f));
+    }
+
+    std::map<PairKey, size_t> solidIndex;
+    for (int i = 0; i < dynDispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dynDispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kContactOffset) continue;
+            ColliderProxy* a = ResolveDynamics(o0, pt.m_index0);
+            ColliderProxy* b = ResolveDynamics(o1, pt.m_index1);
+            if (!a || !b || a == b || a->Destroying() || b->Destroying()) continue;
+            RawContact c;
+            c.pointA = FromBt(pt.getPositionWorldOnA());
+            c.pointB = FromBt(pt.getPositionWorldOnB());
+            c.normalOnB = FromBt(pt.m_normalWorldOnB);
+            c.distance = pt.getDistance();
+            c.impulse = pt.getAppliedImpulse();
+            Vec3 va = PointVelocity(o0, pt.getPositionWorldOnA());
+            Vec3 vb = PointVelocity(o1, pt.getPositionWorldOnB());
+            if (a->id > b->id) {
+                std::swap(a, b);
+                std::swap(c.pointA, c.pointB);
+                std::swap(va, vb);
+                c.normalOnB = -c.normalOnB;
+            }
+            PairKey key{a->id, b->id, false};
+            auto [it, added] = solidIndex.try_emplace(key, out.size());
+            if (added) {
+                FoundPair f;
+                f.key = key;
+                f.a = a;
+                f.b = b;
+                f.velocityA = va;
+                f.velocityB = vb;
+                out.push_back(std::move(f));
+            }
+            out[it->second].contacts.push_back(c);
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
+    // Two manifolds of one trigger pair (not expected, but harmless) collapse into one.
+    out.erase(
+        std::unique(out.begin(), out.end(), [](const FoundPair& x, const FoundPair& y) { return x.key == y.key; }),
+        out.end());
+}
+
+void WorldImpl::RaiseContacts(std::vector<FoundPair>& found) {
+    std::vector<ContactEvent> exits, enters, stays;
+    auto prev = pairs.begin();
+    size_t cur = 0;
+    auto ended = [&](std::map<PairKey, PairState>::iterator it) {
+        if (it->second.entered)
+            exits.push_back({ContactPhase::Exit, it->first, it->second.serial, it->second.a, it->second.b, {}, {}, {}});
+        return pairs.erase(it);
+    };
+    auto event = [&](ContactPhase phase, FoundPair& f, uint64_t serial) {
+        ContactEvent e{phase,      f.key,       serial,     Ref<Collider>(f.a->collider), Ref<Collider>(f.b->collider),
+                       f.contacts, f.velocityA, f.velocityB};
+        return e;
+    };
+    while (prev != pairs.end() || cur < found.size()) {
+        if (cur >= found.size() || (prev != pairs.end() && prev->first < found[cur].key)) {
+            prev = ended(prev);
+        } else if (prev == pairs.end() || found[cur].key < prev->first) {
+            FoundPair& f = found[cur++];
+            PairState s;
+            s.a = f.a->collider;
+            s.b = f.b->collider;
+            s.serial = ++pairSerial;
+            prev = std::next(pairs.emplace_hint(prev, f.key, s));
+            enters.push_back(event(ContactPhase::Enter, f, s.serial));
+            stays.push_back(event(ContactPhase::Stay, f, s.serial));
+        } else {
+            FoundPair& f = found[cur++];
+            stays.push_back(event(ContactPhase::Stay, f, prev->second.serial));
+            ++prev;
+        }
+    }
+    // Leaving first, then arriving, then staying; triggers before solid contacts within each.
+    auto order = [](const ContactEvent& x, const ContactEvent& y) {
+        if (x.key.trigger != y.key.trigger) return x.key.trigger;
+        return x.key < y.key;
+    };
+    std::stable_sort(exits.begin(), exits.end(), order);
+    std::stable_sort(enters.begin(), enters.end(), order);
+    std::stable_sort(stays.begin(), stays.end(), order);
+    std::vector<ContactEvent> all;
+    all.reserve(exits.size() + enters.size() + stays.size());
+    for (auto* list : {&exits, &enters, &stays})
+        for (auto& e : *list) all.push_back(std::move(e));
+    Deliver(all);
+}
+
+void WorldImpl::Deliver(std::vector<ContactEvent>& events) {
+    auto current = [&](const ContactEvent& e) {
+        auto it = pairs.find(e.key);
+        return it != pairs.end() && it->second.serial == e.serial ? &it->second : nullptr;
+    };
+    for (auto& e : events) {
+        if (e.phase != ContactPhase::Exit) {
+            PairState* s = current(e);
+            if (!s) continue;
+            if (e.phase == ContactPhase::Enter)
+                s->entered = true;
+            else if (!s->entered)
+                continue;
+        }
+        DeliverToSide(e, true);
+        if (e.phase != ContactPhase::Exit && !current(e)) continue;
+        DeliverToSide(e, false);
+    }
+}
+
+namespace {
+bool Receives(const Collider& c) {
+    return !c.IsDestroying() && !c.Owner().IsDestroying() && c.Owner().ActiveInHierarchy();
+}
+
+Collision MakeCollision(const ContactEvent& e, Collider& self, Collider& other, bool sideA) {
+    Collision col;
+    col.collider = &other;
+    col.rigidbody = FindAttachedRigidbody(other);
+    Vec3 vSelf = sideA ? e.velocityA : e.velocityB;
+    Vec3 vOther = sideA ? e.velocityB : e.velocityA;
+    if (!e.contacts.empty()) col.relativeVelocity = vOther - vSelf;
+    col.contacts.reserve(e.contacts.size());
+    for (auto& c : e.contacts) {
+        ContactPoint p;
+        p.point = (c.pointA + c.pointB) * 0.5f;
+        p.normal = sideA ? c.normalOnB : -c.normalOnB;
+        p.separation = c.distance;
+        p.thisCollider = &self;
+        p.otherCollider = &other;
+        col.impulse += p.normal * c.impulse;
+        col.contacts.push_back(std::move(p));
+    }
+    return col;
+}
+}  // namespace
+
+void WorldImpl::DeliverToSide(const ContactEvent& e, bool sideA) {
+    Collider* self = (sideA ? e.a : e.b).Get();
+    Collider* other = (sideA ? e.b : e.a).Get();
+    if (!self || !other || !Receives(*self)) return;
+    SceneObject* targets[2] = {&self->Owner(), nullptr};
+    if (Rigidbody* rb = FindAttachedRigidbody(*self); rb && &rb->Owner() != targets[0]) targets[1] = &rb->Owner();
+    Collision collision;
+    if (!e.key.trigger) collision = MakeCollision(e, *self, *other, sideA);
+    std::vector<Ref<Behaviour>> behaviours;
+    for (SceneObject* target : targets) {
+        if (!target) continue;
+        behaviours.clear();
+        for (auto& comp : target->Components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !comp->IsDestroying()) behaviours.emplace_back(b);
+        for (auto& ref : behaviours) {
+            Behaviour* b = ref.Get();
+            if (!IsValid(other)) return;
+            if (!b || b->IsDestroying() || b->Owner().IsDestroying() || !b->Owner().ActiveInHierarchy()) continue;
+            if (e.key.trigger) {
+                switch (e.phase) {
+                    case ContactPhase::Enter:
+                        b->OnTriggerEnter(*other);
+                        break;
+                    case ContactPhase::Stay:
+                        b->OnTriggerStay(*other);
+                        break;
+                    case ContactPhase::Exit:
+                        b->OnTriggerExit(*other);
+                        break;
+                }
+            } else {
+                switch (e.phase) {
+                    case ContactPhase::Enter:
+                        b->OnCollisionEnter(collision);
+                        break;
+                    case ContactPhase::Stay:
+                        b->OnCollisionStay(collision);
+                        break;
+                    case ContactPhase::Exit:
+                        b->OnCollisionExit(collision);
+                        break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
+    layerMatrix_.fill(0xFFFFFFFFu);
+    impl_ = std::make_unique<detail::WorldImpl>(*this);
+    runtime_.AddSystem(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    runtime_.RemoveSystem(this);
+    impl_.reset();
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Runtime::Current().Service<PhysicsWorld>(); }
+
+void PhysicsWorld::FixedStep(float dt) {
+    ++stepCount_;
+    impl_->Step(dt);
+}
+
+Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    impl_->gravity = gravity;
+    impl_->dynamics->setGravity(detail::ToBt(gravity));
+}
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+    layerA &= 31;
+    layerB &= 31;
+    if (collide) {
+        layerMatrix_[layerA] |= 1u << layerB;
+        layerMatrix_[layerB] |= 1u << layerA;
+    } else {
+        layerMatrix_[layerA] &= ~(1u << layerB);
+        layerMatrix_[layerB] &= ~(1u << layerA);
+    }
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
+    return (layerMatrix_[layerA & 31] >> (layerB & 31)) & 1u;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "src/Quenlo.SaveSystem/ClearSaveDataBeforeVersion.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/storage/StoredSettings.h"
+#include "src/Quenlo.SaveSystem/JsonBinarySaveSystem.h"
+
+namespace Quenlo::SaveSystem {
+
+int32_t ClearSaveDataBeforeVersion::ActualVersion() const {
+    PersistentIntegerBehaviour* stored = persistent.Get();
+    return stored ? stored->Load() : 0;
+}
+
+void ClearSaveDataBeforeVersion::Awake() {
+    PersistentIntegerBehaviour* stored = persistent.Get();
+    if (!stored) {
+        engine::Log::Error("{}: no persistent component holds the save version; the save-version check is skipped.",
+                           Owner().Name());
+        return;
+    }
+    stored->SetKey(std::string(ActualDatabaseKey));
+    InitialDatabaseversion = ActualVersion();
+    if (stored->HasKey() && InitialDatabaseversion >= minCompatibilityDatabaseVersion) {
+        if (InitialDatabaseversion < databaseVersion) stored->SetValue(databaseVersion);
+    } else {
+        engine::Log::Info("Save database created for new save version.");
+        // Also empties the save store in memory, so the wipe holds whether or not it has loaded yet.
+        JsonBinarySaveSystem::ClearSave();
+        engine::StoredSettings::Current().DeleteAll();
+        stored->SetValue(databaseVersion);
+    }
+    checked = true;
+    foundVersion = InitialDatabaseversion;
+    OnTestDatabase.Invoke(InitialDatabaseversion, databaseVersion, minCompatibilityDatabaseVersion);
+}
+
+void ClearSaveDataBeforeVersion::Start() {
+    if (checked) StartRoutine(RaisePosTest(foundVersion, databaseVersion, minCompatibilityDatabaseVersion));
+}
+
+engine::Routine ClearSaveDataBeforeVersion::RaisePosTest(int32_t initial, int32_t version, int32_t minimum) {
+    co_await engine::NextFrame{};
+    OnPosTestDatabase.Invoke(initial, version, minimum);
+}
+
+void ClearSaveDataBeforeVersion::Describe(engine::Schema<ClearSaveDataBeforeVersion>& s) {
+    s.Field("minCompatibilityDatabaseVersion", &ClearSaveDataBeforeVersion::minCompatibilityDatabaseVersion)
+        .Field("databaseVersion", &ClearSaveDataBeforeVersion::databaseVersion)
+        .Field("persistent", &ClearSaveDataBeforeVersion::persistent);
+}
+
+}  // namespace Quenlo::SaveSystem
+
+ENGINE_REGISTER_TYPE(Quenlo::SaveSystem::ClearSaveDataBeforeVersion, "Quenlo.SaveSystem.ClearSaveDataBeforeVersion",
+                     engine::Behaviour)

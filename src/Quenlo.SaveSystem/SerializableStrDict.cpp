@@ -1,0 +1,118 @@
+#include "src/Quenlo.SaveSystem/SerializableStrDict.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace Quenlo::Utils {
+
+using Json = nlohmann::json;
+
+SerializableStrDict::SerializableStrDict(const StrDict& dict) : Pairs(std::vector<StrKeyValuePair>{}) {
+    Pairs->reserve(dict.size());
+    for (auto& [key, value] : dict) Pairs->emplace_back(key, value);
+}
+
+std::optional<StrDict> SerializableStrDict::ToDict() const {
+    if (!Pairs) return std::nullopt;
+    StrDict dict;
+    for (auto& pair : *Pairs) dict.insert_or_assign(pair.Key, pair.Value);
+    return dict;
+}
+
+namespace {
+
+template <class Range, class KeyOf, class ValueOf>
+std::string WriteJson(const Range& pairsIn, size_t count, bool pretty, KeyOf keyOf, ValueOf valueOf) {
+    Json pairs = Json::array();
+    pairs.get_ref<Json::array_t&>().reserve(count);
+    for (auto& pair : pairsIn) pairs.push_back(Json{{"Key", keyOf(pair)}, {"Value", valueOf(pair)}});
+    Json root = Json::object();
+    root["Pairs"] = std::move(pairs);
+    const int indent = pretty ? 2 : -1;
+    try {
+        return root.dump(indent);
+    } catch (const Json::type_error&) {
+        // Text that is not UTF-8 cannot be JSON; keep the rest of the store rather than lose the save.
+        engine::Log::Warning("Save: a key or value is not UTF-8 text; its invalid bytes are replaced in the file.");
+        return root.dump(indent, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+}  // namespace
+
+std::string SerializableStrDict::ToJson(bool pretty) const {
+    static const std::vector<StrKeyValuePair> none;
+    const auto& pairs = Pairs ? *Pairs : none;
+    return WriteJson(
+        pairs, pairs.size(), pretty, [](const StrKeyValuePair& p) -> const std::string& { return p.Key; },
+        [](const StrKeyValuePair& p) -> const std::string& { return p.Value; });
+}
+
+std::string SerializableStrDict::ToJson(const StrDict& dict, bool pretty) {
+    return WriteJson(
+        dict, dict.size(), pretty, [](const StrDict::value_type& p) -> const std::string& { return p.first; },
+        [](const StrDict::value_type& p) -> const std::string& { return p.second; });
+}
+
+namespace {
+
+bool ReadPair(Json& item, size_t index, StrKeyValuePair& out, std::string& error) {
+    const std::string at = "/Pairs/" + std::to_string(index);
+    if (!item.is_object()) {
+        error = at + ": expected an object with \"Key\" and \"Value\"";
+        return false;
+    }
+    for (auto it = item.begin(); it != item.end(); ++it)
+        if (it.key() != "Key" && it.key() != "Value") {
+            error = at + ": unknown member \"" + it.key() + "\"";
+            return false;
+        }
+    auto key = item.find("Key");
+    auto value = item.find("Value");
+    if (key == item.end() || !key->is_string()) {
+        error = at + "/Key: expected a string";
+        return false;
+    }
+    if (value == item.end() || !value->is_string()) {
+        error = at + "/Value: expected a string";
+        return false;
+    }
+    out.Key = std::move(key->get_ref<std::string&>());
+    out.Value = std::move(value->get_ref<std::string&>());
+    return true;
+}
+
+}  // namespace
+
+std::optional<SerializableStrDict> SerializableStrDict::FromJson(std::string_view text, std::string& error) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        error = "expected an object with \"Pairs\"";
+        return std::nullopt;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "Pairs") {
+            error = "unknown member \"" + it.key() + "\"";
+            return std::nullopt;
+        }
+    auto pairs = root.find("Pairs");
+    if (pairs == root.end() || !pairs->is_array()) {
+        error = "/Pairs: expected an array";
+        return std::nullopt;
+    }
+    SerializableStrDict dict;
+    dict.Pairs.emplace();
+    dict.Pairs->resize(pairs->size());
+    for (size_t i = 0; i < pairs->size(); ++i)
+        if (!ReadPair((*pairs)[i], i, (*dict.Pairs)[i], error)) return std::nullopt;
+    return dict;
+}
+
+}  // namespace Quenlo::Utils

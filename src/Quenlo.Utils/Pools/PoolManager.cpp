@@ -1,0 +1,184 @@
+#include "src/Quenlo.Utils/Pools/PoolManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace Quenlo::Utils {
+
+namespace {
+constexpr engine::Quat kNoRotation{1.f, 0.f, 0.f, 0.f};
+}
+
+void PoolManager::PoolObjectDeactivationCaller::OnDisable() { PoolManager::ReturnObjectToPool(&Owner()); }
+
+bool PoolManager::SetUp() {
+    PoolerStartSize();
+    return Singleton::SetUp();
+}
+
+void PoolManager::EnsureCaller(engine::SceneObject& object) {
+    if (!object.GetComponent<PoolObjectDeactivationCaller>()) object.AddComponent<PoolObjectDeactivationCaller>();
+}
+
+engine::Transform* PoolManager::ContainerFor(const ObjectPool& pool) {
+    if (!pool.IsCanvasObject) return &GetTransform();
+    engine::ui::RectTransform* canvas = canvasObjectPool.Get();
+    return canvas ? &canvas->GetTransform() : nullptr;
+}
+
+ObjectPool* PoolManager::PoolOfId(const std::string& id) const {
+    for (auto& [poolId, pool] : templates)
+        if (poolId == id) return pool.Get();
+    return nullptr;
+}
+
+void PoolManager::PoolerStartSize() {
+    PoolGroup* group = poolGroup.Get();
+    if (!group) return;
+    auto& rt = engine::Runtime::Current();
+    const engine::Vec3 at = GetTransform().Position();
+    for (auto& entry : group->Pools()) {
+        ObjectPool* pool = entry.Get();
+        if (!pool) continue;
+        if (pools.contains(pool->Id)) {
+            engine::Log::Error("Pool id '{}' is listed twice in '{}'; the second pool is skipped.", pool->Id,
+                               group->Name());
+            continue;
+        }
+        pools.emplace(pool->Id, FreeList{});
+        templates.emplace_back(pool->Id, engine::Ref<ObjectPool>(pool));
+        engine::SceneObject* source = pool->Template.Get();
+        if (!source) {
+            if (pool->StartSize > 0) engine::Log::Error("Pool '{}' has no template.", pool->Id);
+            continue;
+        }
+        for (int32_t i = 0; i < pool->StartSize; ++i) {
+            engine::SceneObject* copy = rt.Instantiate(*source, at, kNoRotation, ContainerFor(*pool));
+            copy->SetName(pool->Id);
+            EnsureCaller(*copy);
+            copy->SetActive(false);
+            FreeList& list = pools[pool->Id];
+            if (list.members.insert(copy->InstanceId()).second) list.objects.emplace_back(copy);
+        }
+    }
+}
+
+engine::SceneObject* PoolManager::Take(const std::string& name, const engine::Vec3& position,
+                                       const engine::Quat& rotation, bool activate) {
+    auto found = pools.find(name);
+    if (found == pools.end()) {
+        if (showLogs)
+            engine::Log::Error("There is not an Object of name '{}' in pool.", name.empty() ? "<empty>" : name);
+        return nullptr;
+    }
+    FreeList& list = found->second;
+    engine::SceneObject* object = nullptr;
+    // An object destroyed while free stays listed until its turn; it is dropped, never handed out.
+    while (!object && !list.objects.empty()) {
+        engine::Ref<engine::SceneObject> front = list.objects.front();
+        list.objects.pop_front();
+        engine::SceneObject* candidate = front.Get();
+        if (!candidate) continue;
+        list.members.erase(candidate->InstanceId());
+        if (!candidate->IsDestroying()) object = candidate;
+    }
+    if (object) {
+        object->GetTransform().SetPosition(position);
+        object->GetTransform().SetRotation(rotation);
+    } else {
+        ObjectPool* pool = PoolOfId(name);
+        engine::SceneObject* source = pool ? pool->Template.Get() : nullptr;
+        if (!source) {
+            engine::Log::Error("Pool '{}' has no template.", name);
+            return nullptr;
+        }
+        object = engine::Runtime::Current().Instantiate(*source, position, rotation);
+        object->SetName(name);
+        ++pool->Instantiations;
+        EnsureCaller(*object);
+    }
+    if (activate) object->SetActive(true);
+    return object;
+}
+
+engine::SceneObject* PoolManager::GetObject(const std::string& name, const engine::Vec3& position,
+                                            const engine::Quat& rotation) {
+    return GetObject(name, position, rotation, true);
+}
+
+engine::SceneObject* PoolManager::GetObject(const std::string& name, const engine::Vec3& position,
+                                            const engine::Quat& rotation, bool activate) {
+    PoolManager* manager = Instance();
+    return manager ? manager->Take(name, position, rotation, activate) : nullptr;
+}
+
+engine::SceneObject* PoolManager::GetObject(const engine::SceneObject* template_, const engine::Vec3& position,
+                                            const engine::Quat& rotation, bool activate) {
+    PoolManager* manager = Instance();
+    if (!manager) return nullptr;
+    std::string id;
+    bool known = false;
+    for (auto& [poolId, pool] : manager->templates)
+        if (pool && template_ && pool->Template.Get() == template_) {
+            id = poolId;
+            known = true;
+            break;
+        }
+    if (!known && manager->showLogs)
+        engine::Log::Error("There is not an Object with prefab: '{}' in pool.", template_ ? template_->Name() : "null");
+    return manager->Take(id, position, rotation, activate);
+}
+
+void PoolManager::ReturnObjectToPool(engine::SceneObject* object) {
+    if (!engine::IsValid(object)) return;
+    object->SetActive(false);
+    PoolManager* manager = Instance();
+    // A routine cannot run on an inactive or departing manager: the object then stays where it is.
+    if (!manager || manager->IsDestroying() || manager->Owner().IsDestroying() ||
+        !manager->Owner().ActiveInHierarchy())
+        return;
+    manager->StartRoutine(manager->AddObjectToPool(engine::Ref<engine::SceneObject>(object)));
+}
+
+engine::Routine PoolManager::AddObjectToPool(engine::Ref<engine::SceneObject> object) {
+    co_await engine::NextFrame{};
+    engine::SceneObject* target = object.Get();
+    if (!target || target->IsDestroying()) co_return;
+    ObjectPool* pool = PoolOfId(target->Name());
+    auto list = pools.find(target->Name());
+    if (!pool || list == pools.end()) co_return;
+    target->GetTransform().SetParent(ContainerFor(*pool), true);
+    if (list->second.members.insert(target->InstanceId()).second) list->second.objects.emplace_back(target);
+}
+
+bool PoolManager::ShowLogs() {
+    PoolManager* manager = Instance();
+    return manager && manager->showLogs;
+}
+
+void PoolManager::OnDestroy() {
+    StopAllRoutines();
+    if (!showLogs) return;
+    std::string summary = "[PoolManager] Instantiations: ";
+    bool first = true;
+    for (auto& [id, pool] : templates) {
+        if (!first) summary += ", ";
+        first = false;
+        summary += fmt::format("{} = {}", id, pool ? pool->Instantiations : 0);
+    }
+    engine::Log::Info(summary);
+}
+
+void PoolManager::Describe(engine::Schema<PoolManager>& s) {
+    s.Field("canvasObjectPool", &PoolManager::canvasObjectPool)
+        .Field("poolGroup", &PoolManager::poolGroup)
+        .Field("showLogs", &PoolManager::showLogs);
+}
+
+}  // namespace Quenlo::Utils
+
+ENGINE_REGISTER_TYPE(Quenlo::Utils::PoolManager, "Quenlo.Utils.PoolManager", Quenlo::Utils::SingletonBase)
+ENGINE_REGISTER_TYPE(Quenlo::Utils::PoolManager::PoolObjectDeactivationCaller,
+                     "Quenlo.Utils.PoolManager.PoolObjectDeactivationCaller", engine::Behaviour)

@@ -1,0 +1,78 @@
+// Pools by id: the scene singleton that pre-fills one free list per pool id when it is created, hands
+// objects out by id or by template (growing one object at a time), and takes each object back one frame
+// after it is deactivated, recognising it by its name.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
+#include "engine/ui/RectTransform.h"
+#include "src/Quenlo.Utils/Pools/ObjectPool.h"
+#include "src/Quenlo.Utils/Singleton.h"
+
+namespace Quenlo::Utils {
+
+class PoolManager : public Singleton<PoolManager> {
+public:
+    // Added to every object the manager makes: deactivating the object gives it back.
+    class PoolObjectDeactivationCaller : public engine::Behaviour {
+    protected:
+        void OnDisable() override;
+    };
+
+    // The objects of one id waiting to be handed out, oldest first, and their ids for the no-duplicate test.
+    struct FreeList {
+        std::deque<engine::Ref<engine::SceneObject>> objects;
+        std::unordered_set<int64_t> members;
+        size_t Count() const { return objects.size(); }
+    };
+
+    engine::Ref<engine::ui::RectTransform> canvasObjectPool;
+    engine::Ref<PoolGroup> poolGroup;
+    bool showLogs = false;
+
+    std::unordered_map<std::string, FreeList> pools;
+    // In registration order.
+    std::vector<std::pair<std::string, engine::Ref<ObjectPool>>> templates;
+
+    // An object of that id at the pose, activated when `activate`; nothing when the id has no pool.
+    static engine::SceneObject* GetObject(const std::string& name, const engine::Vec3& position,
+                                          const engine::Quat& rotation = engine::Quat(1.f, 0.f, 0.f, 0.f));
+    static engine::SceneObject* GetObject(const std::string& name, const engine::Vec3& position,
+                                          const engine::Quat& rotation, bool activate);
+    // The same for the id of the first pool (in registration order) whose template this is.
+    static engine::SceneObject* GetObject(const engine::SceneObject* template_, const engine::Vec3& position,
+                                          const engine::Quat& rotation = engine::Quat(1.f, 0.f, 0.f, 0.f),
+                                          bool activate = true);
+    // Deactivates the object and, while the manager's object is active, queues its return for the next frame.
+    static void ReturnObjectToPool(engine::SceneObject* object);
+    static bool ShowLogs();
+
+    void PoolerStartSize();
+    engine::Routine AddObjectToPool(engine::Ref<engine::SceneObject> object);
+
+    static void Describe(engine::Schema<PoolManager>& s);
+
+protected:
+    bool SetUp() override;
+    void OnDestroy() override;
+
+private:
+    engine::SceneObject* Take(const std::string& name, const engine::Vec3& position, const engine::Quat& rotation,
+                              bool activate);
+    ObjectPool* PoolOfId(const std::string& id) const;
+    engine::Transform* ContainerFor(const ObjectPool& pool);
+    static void EnsureCaller(engine::SceneObject& object);
+};
+
+}  // namespace Quenlo::Utils

@@ -1,0 +1,11 @@
+#include "src/Quenlo.Utils/Singleton.h"
+
+namespace Quenlo::Utils {
+
+void SingletonBase::Describe(engine::Schema<SingletonBase>& s) {
+    s.Field("dontDestroyOnLoad", &SingletonBase::dontDestroyOnLoad);
+}
+
+}  // namespace Quenlo::Utils
+
+ENGINE_REGISTER_TYPE(Quenlo::Utils::SingletonBase, "Quenlo.Utils.Singleton", engine::Behaviour)
