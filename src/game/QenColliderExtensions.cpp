@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Renderer.h"
