@@ -326,6 +326,29 @@ struct FieldCodec<std::vector<X>> {
     }
 };
 
+// std::vector<bool> packs its elements, so the generic list codec cannot bind them.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static const char* Kind() { return "list"; }
+    static void Copy(const std::vector<bool>& s, std::vector<bool>& d, CloneContext&) { d = s; }
+    static void Read(std::vector<bool>& d, const Json& j, ReadContext& ctx) {
+        if (!j.is_array()) return ctx.Error("expected a list");
+        d.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            bool value = false;
+            ctx.Push(std::to_string(i));
+            FieldCodec<bool>::Read(value, j[i], ctx);
+            ctx.Pop();
+            d[i] = value;
+        }
+    }
+    static Json Write(const std::vector<bool>& v) {
+        Json a = Json::array();
+        for (bool x : v) a.push_back(x);
+        return a;
+    }
+};
+
 template <class X, size_t N>
 struct FieldCodec<std::array<X, N>> {
     static const char* Kind() { return "array"; }
