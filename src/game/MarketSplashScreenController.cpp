@@ -5,8 +5,10 @@
 namespace Quenlo {
 
 void MarketSplashScreenController::Start() {
-    if (engine::SceneObject* loader = screenLoader.Get()) loader->SetActive(false);
-    else engine::Log::Warning("MarketSplashScreenController '{}' has no screen loader to show", Owner().Name());
+    if (engine::SceneObject* loader = screenLoader.Get())
+        loader->SetActive(false);
+    else
+        engine::Log::Warning("MarketSplashScreenController '{}' has no screen loader to show", Owner().Name());
     SplashScreenController::Start();
 }
 

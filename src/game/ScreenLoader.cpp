@@ -24,8 +24,10 @@ engine::Routine ScreenLoader::Load() {
             const float p = load->Progress();
             const float v = s->Value();
             const float step = engine::Time::DeltaTime() * speed;
-            if (std::fabs(p - v) < step) s->SetValue(p);
-            else s->SetValue(p > v ? v + step : v - step);
+            if (std::fabs(p - v) < step)
+                s->SetValue(p);
+            else
+                s->SetValue(p > v ? v + step : v - step);
         }
         co_await engine::NextFrame{};
     }

@@ -8,7 +8,9 @@ const std::vector<engine::Ref<StateMachine>>& StateMachineAnchor::Machines() {
     return anchor ? anchor->machines : none;
 }
 
-void StateMachineAnchor::Describe(engine::Schema<StateMachineAnchor>& s) { s.Field("machines", &StateMachineAnchor::machines); }
+void StateMachineAnchor::Describe(engine::Schema<StateMachineAnchor>& s) {
+    s.Field("machines", &StateMachineAnchor::machines);
+}
 
 }  // namespace Quenlo::Utils::States
 
