@@ -365,6 +365,29 @@ void Runtime::MoveToScene(SceneObject& object, Scene& scene) {
     }
 }
 
+void Runtime::TearDown(const std::vector<SceneObject*>& objects) {
+    for (auto* o : objects) o->destroying_ = true;
+    // Index loops: handlers may add components while they run.
+    for (auto* o : objects) {
+        o->activeInHierarchy_ = false;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            c.destroying_ = true;
+            RemoveFromUpdates(c);
+            DisableBehaviour(c);
+            routines_.StopAll(dynamic_cast<Behaviour*>(&c));
+        }
+    }
+    for (auto* o : objects)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awoken_ && !c.destroyCalled_) {
+                c.destroyCalled_ = true;
+                c.OnDestroy();
+            }
+        }
+}
+
 std::unique_ptr<SceneObject> Runtime::TakeFromStorage(Scene& scene, SceneObject& o) {
     auto& objs = scene.objects_;
     size_t idx = o.storageIndex_;
@@ -382,21 +405,7 @@ void Runtime::UnloadScene(Scene& scene) {
     scene.loaded_ = false;
     std::vector<SceneObject*> all;
     scene.ForEachObject([&](SceneObject& o) { all.push_back(&o); });
-    for (auto* o : all) o->destroying_ = true;
-    for (auto* o : all) {
-        o->activeInHierarchy_ = false;
-        for (auto& c : o->components_) {
-            c->destroying_ = true;
-            DisableBehaviour(*c);
-            routines_.StopAll(dynamic_cast<Behaviour*>(c.get()));
-        }
-    }
-    for (auto* o : all)
-        for (auto& c : o->components_)
-            if (c->awoken_ && !c->destroyCalled_) {
-                c->destroyCalled_ = true;
-                c->OnDestroy();
-            }
+    TearDown(all);
     for (auto* o : all) {
         for (auto& c : o->components_) c->MarkDead();
         o->MarkDead();
@@ -571,23 +580,7 @@ void Runtime::ProcessDestroys() {
 void Runtime::DestroyObjectNow(SceneObject& root) {
     std::vector<SceneObject*> tree;
     CollectSubtree(root, tree, true);
-    for (auto* o : tree) o->destroying_ = true;
-    for (auto* o : tree) {
-        bool wasActive = o->activeInHierarchy_;
-        o->activeInHierarchy_ = false;
-        for (auto& c : o->components_) {
-            c->destroying_ = true;
-            RemoveFromUpdates(*c);
-            if (wasActive) DisableBehaviour(*c);
-            routines_.StopAll(dynamic_cast<Behaviour*>(c.get()));
-        }
-    }
-    for (auto* o : tree)
-        for (auto& c : o->components_)
-            if (c->awoken_ && !c->destroyCalled_) {
-                c->destroyCalled_ = true;
-                c->OnDestroy();
-            }
+    TearDown(tree);
     // Unlink the root, then move every object's storage to the graveyard (freed at the end of the frame).
     if (root.transform_.parent_) root.transform_.Detach();
     else if (root.scene_) {
@@ -689,21 +682,7 @@ void Runtime::Quit() {
     for (auto& s : scenes_) scenes.push_back(s.get());
     std::vector<SceneObject*> all;
     for (auto* s : scenes) s->ForEachObject([&](SceneObject& o) { all.push_back(&o); });
-    for (auto* o : all) o->destroying_ = true;
-    for (auto* o : all) {
-        o->activeInHierarchy_ = false;
-        for (auto& c : o->components_) {
-            c->destroying_ = true;
-            DisableBehaviour(*c);
-            routines_.StopAll(dynamic_cast<Behaviour*>(c.get()));
-        }
-    }
-    for (auto* o : all)
-        for (auto& c : o->components_)
-            if (c->awoken_ && !c->destroyCalled_) {
-                c->destroyCalled_ = true;
-                c->OnDestroy();
-            }
+    TearDown(all);
     for (auto* s : scenes) UnloadScene(*s);
     OnAnyQuit.Invoke();
 }

@@ -213,6 +213,8 @@ private:
     void RemoveFromUpdates(Component& c);
     void CompactUpdates();
     void FreeGraveyard();
+    // OnDisable for every component of the objects, then OnDestroy for every one; frees nothing.
+    void TearDown(const std::vector<SceneObject*>& objects);
     static std::unique_ptr<SceneObject> TakeFromStorage(Scene& scene, SceneObject& o);
     template <class Fn>
     void ForEachSystem(Fn&& fn) {
