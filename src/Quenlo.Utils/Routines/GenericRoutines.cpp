@@ -81,7 +81,7 @@ engine::Routine Repeat(Interval interval, Action callback, int doXTimes, Wait wa
     for (int counter = 0; doXTimes < 0 || counter < doXTimes;) {
         const uint64_t frame = engine::Time::FrameCount();
         co_await wait(clamped);
-        ++counter;
+        if (doXTimes >= 0) ++counter;  // an endless repeat keeps no count that could overflow
         Call(callback);
         // An endless repeat whose wait took no frame would never give the frame back.
         if (doXTimes < 0 && engine::Time::FrameCount() == frame) co_await engine::NextFrame{};
