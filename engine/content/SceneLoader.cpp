@@ -50,7 +50,7 @@ std::string SceneLoader::SceneNameAt(int buildIndex) const {
     return db->BuildList()[static_cast<size_t>(buildIndex)];
 }
 
-std::shared_ptr<AsyncLoad> SceneLoader::LoadScene(std::string_view name, LoadMode mode) {
+std::shared_ptr<AsyncLoad> SceneLoader::EnqueueByName(std::string_view name, LoadMode mode, bool background) {
     int index = BuildIndexOf(name);
     if (index < 0) {
         if (!Assets().IsLoaded())
@@ -59,7 +59,11 @@ std::shared_ptr<AsyncLoad> SceneLoader::LoadScene(std::string_view name, LoadMod
             Log::Error("Scene '{}' cannot be loaded: it is not in the build list", name);
         return nullptr;
     }
-    return Enqueue(index, mode, false);
+    return Enqueue(index, mode, background);
+}
+
+std::shared_ptr<AsyncLoad> SceneLoader::LoadScene(std::string_view name, LoadMode mode) {
+    return EnqueueByName(name, mode, false);
 }
 
 std::shared_ptr<AsyncLoad> SceneLoader::LoadScene(int buildIndex, LoadMode mode) {
@@ -67,15 +71,7 @@ std::shared_ptr<AsyncLoad> SceneLoader::LoadScene(int buildIndex, LoadMode mode)
 }
 
 std::shared_ptr<AsyncLoad> SceneLoader::LoadSceneAsync(std::string_view name, LoadMode mode) {
-    int index = BuildIndexOf(name);
-    if (index < 0) {
-        if (!Assets().IsLoaded())
-            Log::Error("Scene '{}' cannot be loaded: no content is loaded", name);
-        else
-            Log::Error("Scene '{}' cannot be loaded: it is not in the build list", name);
-        return nullptr;
-    }
-    return Enqueue(index, mode, true);
+    return EnqueueByName(name, mode, true);
 }
 
 std::shared_ptr<AsyncLoad> SceneLoader::LoadSceneAsync(int buildIndex, LoadMode mode) {

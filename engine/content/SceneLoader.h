@@ -83,6 +83,7 @@ public:
 private:
     struct Job;
     std::shared_ptr<AsyncLoad> Enqueue(int buildIndex, LoadMode mode, bool background);
+    std::shared_ptr<AsyncLoad> EnqueueByName(std::string_view name, LoadMode mode, bool background);
     void Schedule();
     void Pump();
     bool Advance(Job& job);

@@ -9,7 +9,16 @@ namespace engine {
 
 namespace {
 Runtime* current = nullptr;
+
+// A pass runs over the components as they were when it began: a callback may destroy one at once (which
+// takes it out of the list and shifts the rest) or add one (which gets its own lifecycle as it is added).
+std::vector<Component*> ComponentsNow(const SceneObject& o) {
+    std::vector<Component*> list;
+    list.reserve(o.Components().size());
+    for (auto& c : o.Components()) list.push_back(c.get());
+    return list;
 }
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Time
@@ -260,9 +269,9 @@ void Runtime::OnComponentAdded(Component& c) {
 void Runtime::ActivateTree(SceneObject& o) {
     if (o.activeInHierarchy_ || !o.activeSelf_ || o.destroying_ || !o.live_) return;
     o.activeInHierarchy_ = true;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (c.destroying_) continue;
+    for (Component* component : ComponentsNow(o)) {
+        Component& c = *component;
+        if (!c.IsAlive() || c.destroying_) continue;
         if (!c.awoken_) {
             c.awoken_ = true;
             c.Awake();
@@ -290,10 +299,10 @@ void Runtime::DeactivateTree(SceneObject& root) {
     collect(root);
     for (auto* o : list) o->activeInHierarchy_ = false;
     for (auto* o : list) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            DisableBehaviour(c);
-            routines_.StopAll(dynamic_cast<Behaviour*>(&c));
+        for (Component* c : ComponentsNow(*o)) {
+            if (!c->IsAlive()) continue;
+            DisableBehaviour(*c);
+            routines_.StopAll(dynamic_cast<Behaviour*>(c));
         }
     }
 }
@@ -367,21 +376,23 @@ void Runtime::MoveToScene(SceneObject& object, Scene& scene) {
 
 void Runtime::TearDown(const std::vector<SceneObject*>& objects) {
     for (auto* o : objects) o->destroying_ = true;
-    // Index loops: handlers may add components while they run.
     for (auto* o : objects) {
         o->activeInHierarchy_ = false;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
+        for (Component* component : ComponentsNow(*o)) {
+            Component& c = *component;
+            if (!c.IsAlive()) continue;
             c.destroying_ = true;
             RemoveFromUpdates(c);
             DisableBehaviour(c);
             routines_.StopAll(dynamic_cast<Behaviour*>(&c));
         }
+        // Added by those handlers: never woken (the object is going), and going with it.
+        for (auto& c : o->components_) c->destroying_ = true;
     }
     for (auto* o : objects)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (c.awoken_ && !c.destroyCalled_) {
+        for (Component* component : ComponentsNow(*o)) {
+            Component& c = *component;
+            if (c.IsAlive() && c.awoken_ && !c.destroyCalled_) {
                 c.destroyCalled_ = true;
                 c.OnDestroy();
             }

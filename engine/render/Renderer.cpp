@@ -48,39 +48,26 @@ bool Renderer::OwnsMaterial(const Material* material) const {
     return false;
 }
 
+Material* Renderer::OwnMaterialIn(Ref<Material>& slot) {
+    Material* m = slot.Get();
+    if (!m || OwnsMaterial(m)) return m;
+    Material* copy = m->Copy();
+    if (!copy) return m;
+    copy->SetName(m->Name() + " (Instance)");
+    std::erase_if(instances_, [](const Ref<Material>& r) { return !r; });
+    instances_.emplace_back(copy);
+    slot.Reset(copy);
+    return copy;
+}
+
 std::vector<Material*> Renderer::Materials() {
     std::vector<Material*> out;
     out.reserve(materials_.size());
-    for (auto& slot : materials_) {
-        Material* m = slot.Get();
-        if (m && !OwnsMaterial(m)) {
-            Material* copy = m->Copy();
-            if (copy) {
-                copy->SetName(m->Name() + " (Instance)");
-                std::erase_if(instances_, [](const Ref<Material>& r) { return !r; });
-                instances_.emplace_back(copy);
-                slot.Reset(copy);
-                m = copy;
-            }
-        }
-        out.push_back(m);
-    }
+    for (auto& slot : materials_) out.push_back(OwnMaterialIn(slot));
     return out;
 }
 
-Material* Renderer::GetMaterial() {
-    if (materials_.empty()) return nullptr;
-    Material* m = materials_.front().Get();
-    if (m && !OwnsMaterial(m)) {
-        Material* copy = m->Copy();
-        if (!copy) return m;
-        copy->SetName(m->Name() + " (Instance)");
-        instances_.emplace_back(copy);
-        materials_.front().Reset(copy);
-        m = copy;
-    }
-    return m;
-}
+Material* Renderer::GetMaterial() { return materials_.empty() ? nullptr : OwnMaterialIn(materials_.front()); }
 
 void Renderer::OnDestroy() {
     if (instances_.empty()) return;

@@ -53,6 +53,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The slot's material, first replaced by a copy of this renderer's own unless it is one already.
+    Material* OwnMaterialIn(Ref<Material>& slot);
+
     std::vector<Ref<Material>> materials_;
     std::vector<Ref<Material>> instances_;
     MaterialPropertyBlock block_;

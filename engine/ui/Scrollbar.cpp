@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SliderTrack.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::Scrollbar, "UI.Scrollbar", engine::ui::Selectable)
 
 namespace engine::ui {
-
-namespace {
-bool Horizontal(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
-bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
-}  // namespace
 
 void Scrollbar::Describe(Schema<Scrollbar>& s) {
     s.Field("handleRect", &Scrollbar::handleRect)
@@ -49,31 +45,18 @@ void Scrollbar::SetSize(float size) {
 void Scrollbar::UpdateVisuals() {
     auto* handle = handleRect.Get();
     if (!handle) return;
-    const int axis = Horizontal(direction) ? 0 : 1;
-    const float v = Reversed(direction) ? 1.f - value_ : value_;
+    const float v = detail::Reversed(direction) ? 1.f - value_ : value_;
     const float start = v * (1.f - size_);
-    Vec2 aMin = handle->AnchorMin(), aMax = handle->AnchorMax();
-    if (aMin[axis] == start && aMax[axis] == start + size_) return;
-    aMin[axis] = start;
-    aMax[axis] = start + size_;
-    handle->SetAnchorMin(aMin);
-    handle->SetAnchorMax(aMax);
+    detail::SetAxisAnchors(*handle, detail::AxisOf(direction), start, start + size_);
 }
 
 void Scrollbar::SetFromPointer(const PointerEventData& data) {
-    RectTransform* track = &OwnRect();
-    if (auto* h = handleRect.Get())
-        if (auto* parent = h->Owner().ParentObject())
-            if (auto* t = parent->GetComponent<RectTransform>()) track = t;
-    Vec2 local;
-    if (!track->ScreenPointToLocalPoint(data.position, EventCameraOf(), local)) return;
-    const int axis = Horizontal(direction) ? 0 : 1;
-    Rect r = track->GetRect();
-    if (r.Size()[axis] <= 0.f) return;
-    float t = (local[axis] - r.Min()[axis]) / r.Size()[axis];
+    RectTransform& track = detail::Track(handleRect.Get(), nullptr, OwnRect());
+    float t;
+    if (!detail::TrackFraction(track, data.position, EventCameraOf(), detail::AxisOf(direction), t)) return;
     // The handle's centre follows the pointer.
     float v = size_ < 1.f ? (t - size_ * 0.5f) / (1.f - size_) : 0.f;
-    if (Reversed(direction)) v = 1.f - v;
+    if (detail::Reversed(direction)) v = 1.f - v;
     SetValue(v);
 }
 

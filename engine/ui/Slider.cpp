@@ -4,42 +4,18 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SliderTrack.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::Slider, "UI.Slider", engine::ui::Selectable)
 
 namespace engine::ui {
 
 namespace {
-bool Horizontal(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
-bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
-
-// The rectangle a handle or fill moves in: the parent of the handle, else of the fill, else the control's own.
-RectTransform& Track(RectTransform* handle, RectTransform* fill, RectTransform& own) {
-    for (auto* r : {handle, fill})
-        if (r)
-            if (auto* parent = r->Owner().ParentObject())
-                if (auto* t = parent->GetComponent<RectTransform>()) return *t;
-    return own;
-}
-
-void SetAxisAnchors(RectTransform& r, int axis, float min, float max) {
-    Vec2 aMin = r.AnchorMin(), aMax = r.AnchorMax();
-    if (aMin[axis] == min && aMax[axis] == max) return;
-    aMin[axis] = min;
-    aMax[axis] = max;
-    r.SetAnchorMin(aMin);
-    r.SetAnchorMax(aMax);
-}
-
 // Where a pointer falls along the track, 0 to 1 in the control's direction.
 bool PointerFraction(RectTransform& track, Vec2 screen, const Camera* cam, SliderDirection d, float& out) {
-    Vec2 local;
-    if (!track.ScreenPointToLocalPoint(screen, cam, local)) return false;
-    const int axis = Horizontal(d) ? 0 : 1;
-    Rect r = track.GetRect();
-    if (r.Size()[axis] <= 0.f) return false;
-    out = Clamp01((local[axis] - r.Min()[axis]) / r.Size()[axis]);
-    if (Reversed(d)) out = 1.f - out;
+    if (!detail::TrackFraction(track, screen, cam, detail::AxisOf(d), out)) return false;
+    out = Clamp01(out);
+    if (detail::Reversed(d)) out = 1.f - out;
     return true;
 }
 }  // namespace
@@ -77,20 +53,20 @@ float Slider::NormalizedValue() const { return InverseLerp(minValue, maxValue, v
 void Slider::SetNormalizedValue(float normalized) { SetValue(minValue + (maxValue - minValue) * Clamp01(normalized)); }
 
 void Slider::UpdateVisuals() {
-    const int axis = Horizontal(direction) ? 0 : 1;
-    const bool reversed = Reversed(direction);
+    const int axis = detail::AxisOf(direction);
+    const bool reversed = detail::Reversed(direction);
     const float n = NormalizedValue();
-    if (auto* fill = fillRect.Get()) SetAxisAnchors(*fill, axis, reversed ? 1.f - n : 0.f, reversed ? 1.f : n);
+    if (auto* fill = fillRect.Get()) detail::SetAxisAnchors(*fill, axis, reversed ? 1.f - n : 0.f, reversed ? 1.f : n);
     if (auto* handle = handleRect.Get()) {
         const float at = reversed ? 1.f - n : n;
-        SetAxisAnchors(*handle, axis, at, at);
+        detail::SetAxisAnchors(*handle, axis, at, at);
     }
 }
 
 void Slider::SetFromPointer(const PointerEventData& data) {
     float t;
-    if (PointerFraction(Track(handleRect.Get(), fillRect.Get(), OwnRect()), data.position, EventCameraOf(), direction,
-                        t))
+    if (PointerFraction(detail::Track(handleRect.Get(), fillRect.Get(), OwnRect()), data.position, EventCameraOf(),
+                        direction, t))
         SetNormalizedValue(t);
 }
 

@@ -251,6 +251,72 @@ TEST_F(LifecycleTest, UnloadAndQuitRunAllOnDisableThenAllOnDestroy) {
     EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable", "d.OnDisable", "c.OnDestroy", "d.OnDestroy"}));
 }
 
+// Destroys another component at once from inside a lifecycle call: the components after it on the object
+// still get theirs, and none is left behind in the frame.
+class Remover : public Behaviour {
+public:
+    Component* victim = nullptr;
+    bool inAwake = false;
+
+protected:
+    void Awake() override {
+        if (inAwake) Runtime::Current().DestroyImmediate(victim);
+    }
+    void OnDisable() override {
+        if (!inAwake) Runtime::Current().DestroyImmediate(victim);
+    }
+};
+
+TEST_F(LifecycleTest, DestroyingAnEarlierSiblingDuringACallbackSkipsNoComponent) {
+    auto object = [&](bool inAwake) -> SceneObject& {
+        auto& o = rt().CreateDormantObject("o", nullptr, *rt().ActiveScene());
+        auto* victim = o.AddComponent<Probe>();
+        victim->tagName = "victim";
+        auto* remover = o.AddComponent<Remover>();
+        remover->victim = victim;
+        remover->inAwake = inAwake;
+        o.AddComponent<Probe>()->tagName = "last";
+        return o;
+    };
+    rt().CreateScene("S");
+
+    // Activation: the last component still gets Awake and OnEnable.
+    auto& woken = object(true);
+    rt().BringToLife(woken);
+    EXPECT_EQ(calls, (std::vector<std::string>{"victim.Awake", "victim.OnEnable", "victim.OnDisable",
+                                               "victim.OnDestroy", "last.Awake", "last.OnEnable"}));
+    rt().DestroyImmediate(&woken);
+
+    // Deactivation: the last component still gets OnDisable and no more Update.
+    auto& hidden = object(false);
+    rt().BringToLife(hidden);
+    rt().Step(0.02);
+    calls.clear();
+    hidden.SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"victim.OnDisable", "victim.OnDestroy", "last.OnDisable"}));
+    calls.clear();
+    rt().Step(0.02);
+    EXPECT_TRUE(calls.empty()) << "an inactive object's component gets no Update";
+    rt().DestroyImmediate(&hidden);
+
+    // Unload: the last component gets OnDisable and OnDestroy, and nothing of the scene runs afterwards.
+    auto& s = rt().CreateScene("Unloaded");
+    auto& unloaded = rt().CreateDormantObject("u", nullptr, s);
+    auto* victim = unloaded.AddComponent<Probe>();
+    victim->tagName = "victim";
+    unloaded.AddComponent<Remover>()->victim = victim;
+    unloaded.AddComponent<Probe>()->tagName = "last";
+    rt().BringToLife(unloaded);
+    rt().Step(0.02);
+    calls.clear();
+    rt().UnloadScene(s);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"victim.OnDisable", "victim.OnDestroy", "last.OnDisable", "last.OnDestroy"}));
+    calls.clear();
+    rt().StepFrames(2, 0.02);
+    EXPECT_TRUE(calls.empty()) << "an unloaded scene's component gets no Update";
+}
+
 TEST_F(LifecycleTest, KeepAcrossLoadsSurvivesUnloadOfItsScene) {
     auto& s = rt().CreateScene("S");
     auto& kept = rt().CreateObject("kept", nullptr, &s);
