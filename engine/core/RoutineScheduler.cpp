@@ -73,6 +73,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Behaviour* owner) {
     task->root = routine.Release();
     task->leaf = task->root;
     task->root.promise().task = task.get();
+    if (owner) ++ownedCounts_[owner];
     RoutineTask& t = *task;
     byId_[t.id] = &t;
     tasks_.push_back(std::move(task));
@@ -89,13 +90,19 @@ void RoutineScheduler::Resume(RoutineTask& task) {
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {
+    // Forget the task first: destroying its frames runs destructors that may stop routines again.
+    byId_.erase(task.id);
+    if (task.owner) {
+        auto it = ownedCounts_.find(task.owner);
+        if (it != ownedCounts_.end() && --it->second == 0) ownedCounts_.erase(it);
+        task.owner = nullptr;
+    }
+    needsCompact_ = true;
     if (task.root) {
         auto root = std::exchange(task.root, {});
         task.stopped = true;
         root.destroy();  // destroys nested frames through the awaiters they live in
     }
-    byId_.erase(task.id);
-    needsCompact_ = true;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -107,6 +114,8 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {
+    // Most behaviours run no routine: deactivating a large tree must not scan every task per component.
+    if (!owner || !ownedCounts_.count(owner)) return;
     for (size_t i = 0; i < tasks_.size(); ++i) {
         RoutineTask& t = *tasks_[i];
         if (t.owner != owner || t.stopped || !t.root) continue;

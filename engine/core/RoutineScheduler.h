@@ -61,6 +61,7 @@ private:
     const TimeState& time_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::unordered_map<uint64_t, RoutineTask*> byId_;
+    std::unordered_map<const Behaviour*, uint32_t> ownedCounts_;  // live routines per owner
     uint64_t nextId_ = 1;
     bool needsCompact_ = false;
 };

@@ -232,16 +232,23 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     }
 };
 
-template <>
-struct FieldCodec<glm::ivec2> {
+template <glm::length_t N>
+struct FieldCodec<glm::vec<N, int, glm::defaultp>> {
+    using V = glm::vec<N, int, glm::defaultp>;
     static const char* Kind() { return "vector"; }
-    static void Copy(const glm::ivec2& s, glm::ivec2& d, CloneContext&) { d = s; }
-    static void Read(glm::ivec2& d, const Json& j, ReadContext& ctx) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
-            return ctx.Error("expected an array of 2 integers");
-        d = {j[0].get<int>(), j[1].get<int>()};
+    static void Copy(const V& s, V& d, CloneContext&) { d = s; }
+    static void Read(V& d, const Json& j, ReadContext& ctx) {
+        if (!j.is_array() || j.size() != N) return ctx.Error("expected an array of " + std::to_string(N) + " integers");
+        for (glm::length_t i = 0; i < N; ++i) {
+            if (!j[i].is_number_integer()) return ctx.Error("expected an array of " + std::to_string(N) + " integers");
+            d[i] = j[i].get<int>();
+        }
     }
-    static Json Write(const glm::ivec2& v) { return Json::array({v.x, v.y}); }
+    static Json Write(const V& v) {
+        Json a = Json::array();
+        for (glm::length_t i = 0; i < N; ++i) a.push_back(v[i]);
+        return a;
+    }
 };
 
 template <>

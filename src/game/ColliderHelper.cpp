@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Renderer.h"
 #include "src/game/QenColliderExtensions.h"
@@ -70,9 +71,12 @@ void ColliderHelper::Follow() {
     // In the collider's own space, so a turned or scaled object still puts it on the target.
     const engine::Vec3 center =
         c->GetTransform().InverseTransformPoint(target->GetTransform().Position() + followOffset);
-    if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c)) sphere->center = center;
-    else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(c)) capsule->center = center;
-    else if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) box->center = center;
+    if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c))
+        sphere->center = center;
+    else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(c))
+        capsule->center = center;
+    else if (auto* box = dynamic_cast<engine::BoxCollider*>(c))
+        box->center = center;
 }
 
 void ColliderHelper::Resize() {

@@ -136,8 +136,7 @@ void PoolManager::ReturnObjectToPool(engine::SceneObject* object) {
     object->SetActive(false);
     PoolManager* manager = Instance();
     // A routine cannot run on an inactive or departing manager: the object then stays where it is.
-    if (!manager || manager->IsDestroying() || manager->Owner().IsDestroying() ||
-        !manager->Owner().ActiveInHierarchy())
+    if (!manager || manager->IsDestroying() || manager->Owner().IsDestroying() || !manager->Owner().ActiveInHierarchy())
         return;
     manager->StartRoutine(manager->AddObjectToPool(engine::Ref<engine::SceneObject>(object)));
 }

@@ -189,6 +189,16 @@ TEST_F(RoutineTest, DestroyingTheHostEndsItsRoutines) {
     EXPECT_EQ(rt().Routines().Count(), 0u);
 }
 
+TEST_F(RoutineTest, DeactivatingAPlainComponentLeavesRoutinesWithoutOwnerRunning) {
+    Host& h = MakeHost();
+    rt().Routines().Start(h.Forever(), nullptr);
+    auto& other = rt().CreateObject("other");
+    other.AddComponent<Component>();
+    other.SetActive(false);
+    rt().StepFrames(2);
+    EXPECT_EQ(h.trace.size(), 2u);
+}
+
 TEST_F(RoutineTest, FixedStepsPerFrameFollowTheAccumulatedTime) {
     Host& h = MakeHost();
     rt().Step(0);  // Start runs before the first FixedUpdate

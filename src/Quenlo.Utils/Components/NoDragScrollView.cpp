@@ -1,0 +1,3 @@
+#include "src/Quenlo.Utils/Components/NoDragScrollView.h"
+
+ENGINE_REGISTER_TYPE(Quenlo::Utils::NoDragScrollView, "Quenlo.Utils.NoDragScrollView", engine::ui::ScrollRect)

@@ -1,0 +1,33 @@
+#include "src/game/InsideColliderTrigger.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace Quenlo::Tillbrook {
+
+bool InsideColliderTrigger::IsPlayer(engine::Collider& other) {
+    if (!player) player.Reset(other.Owner().GetComponent<Player::PlayerManager>());
+    return player && &other.Owner() == &player->Owner();
+}
+
+void InsideColliderTrigger::OnTriggerStay(engine::Collider& other) {
+    if (!IsPlayer(other)) return;
+    timerStuck += engine::Time::DeltaTime();
+    if (timerStuck >= playerStuckedMaxTime) {
+        timerStuck = 0.f;
+        OnPlayerGotStuck.Invoke(&player->GetTransform());
+    }
+}
+
+void InsideColliderTrigger::OnTriggerExit(engine::Collider& other) {
+    if (IsPlayer(other)) timerStuck = 0.f;
+}
+
+void InsideColliderTrigger::Describe(engine::Schema<InsideColliderTrigger>& s) {
+    s.Field("playerStuckedMaxTime", &InsideColliderTrigger::playerStuckedMaxTime);
+}
+
+}  // namespace Quenlo::Tillbrook
+
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::InsideColliderTrigger, "Quenlo.Tillbrook.InsideColliderTrigger",
+                     engine::Behaviour)
