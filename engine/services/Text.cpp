@@ -49,8 +49,12 @@ Number FromFloating(double value, int precision) {
     if (value == 0) return {};
     Number n;
     n.negative = value < 0;
+    // to_chars, not printf: the process locale must not change the decimal point read below.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, std::fabs(value));
+    auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific,
+                             precision - 1)
+                   .ptr;
+    *end = '\0';
     const char* p = buffer;
     for (; *p && *p != 'e'; ++p)
         if (*p != '.') n.digits.push_back(*p);
