@@ -17,6 +17,9 @@ struct Collision;
 
 class Component : public Object {
 public:
+    // The per-frame calls of a behaviour; the frame loop keeps one list for each.
+    static constexpr int kUpdatePhase = 0, kLatePhase = 1, kFixedPhase = 2, kPhaseCount = 3;
+
     Component() = default;
     ~Component() override;
 
@@ -44,6 +47,7 @@ protected:
 private:
     friend class Runtime;
     friend class SceneObject;
+    friend class Behaviour;
     SceneObject* owner_ = nullptr;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
@@ -51,7 +55,8 @@ private:
     bool destroying_ = false;
     bool destroyCalled_ = false;
     bool pendingStart_ = false;
-    int32_t updateSlot_ = -1;
+    int32_t phaseSlot_[kPhaseCount] = {-1, -1, -1};
+    uint8_t unusedPhases_ = 0;  // phases whose call reached Behaviour's empty default
 };
 
 class Behaviour : public Component {
@@ -68,9 +73,11 @@ public:
 
 protected:
     friend class Runtime;
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The defaults tell the frame loop that the phase is not used, so it stops calling it; an override
+    // never calls them.
+    virtual void Update() { unusedPhases_ |= 1u << kUpdatePhase; }
+    virtual void LateUpdate() { unusedPhases_ |= 1u << kLatePhase; }
+    virtual void FixedUpdate() { unusedPhases_ |= 1u << kFixedPhase; }
 
 public:
     // Contacts, delivered by the physics world to the behaviours of both objects.

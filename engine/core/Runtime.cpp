@@ -143,24 +143,12 @@ void Runtime::Step(double dt) {
     }
 
     RunStarts();
-    ++iteratingUpdates_;
-    for (size_t i = 0; i < updates_.size(); ++i) {
-        Behaviour* b = updates_[i];
-        if (b) b->Update();  // destroyed and disabled behaviours leave this list at once
-    }
-    --iteratingUpdates_;
-    CompactUpdates();
+    RunPhase(Component::kUpdatePhase, &Behaviour::Update);
 
     routines_.ResumeFrame();
 
     ForEachSystem([&](RuntimeSystem& s) { s.Animate(static_cast<float>(scaled)); });
-    ++iteratingUpdates_;
-    for (size_t i = 0; i < updates_.size(); ++i) {
-        Behaviour* b = updates_[i];
-        if (b) b->LateUpdate();  // destroyed and disabled behaviours leave this list at once
-    }
-    --iteratingUpdates_;
-    CompactUpdates();
+    RunPhase(Component::kLatePhase, &Behaviour::LateUpdate);
     ForEachSystem([&](RuntimeSystem& s) { s.AfterLateUpdate(static_cast<float>(scaled)); });
 
     ForEachSystem([](RuntimeSystem& s) { s.Draw(); });
@@ -178,13 +166,7 @@ void Runtime::RunFixedStep() {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     time_.time = time_.fixedTime;
-    ++iteratingUpdates_;
-    for (size_t i = 0; i < updates_.size(); ++i) {
-        Behaviour* b = updates_[i];
-        if (b) b->FixedUpdate();  // destroyed and disabled behaviours leave this list at once
-    }
-    --iteratingUpdates_;
-    CompactUpdates();
+    RunPhase(Component::kFixedPhase, &Behaviour::FixedUpdate);
     float dt = static_cast<float>(time_.fixedDeltaTime);
     ForEachSystem([dt](RuntimeSystem& s) { s.FixedStep(dt); });
     ++time_.fixedStepCount;
@@ -211,29 +193,55 @@ void Runtime::RunStarts() {
 
 void Runtime::AddToUpdates(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
-    if (!b || c.updateSlot_ >= 0) return;
-    c.updateSlot_ = static_cast<int32_t>(updates_.size());
-    updates_.push_back(b);
+    if (!b) return;
+    for (int p = 0; p < Component::kPhaseCount; ++p) {
+        if (c.phaseSlot_[p] >= 0 || (c.unusedPhases_ & (1u << p))) continue;
+        c.phaseSlot_[p] = static_cast<int32_t>(phases_[p].size());
+        phases_[p].push_back(b);
+    }
+}
+
+void Runtime::RemoveFromPhase(Component& c, int phase) {
+    if (c.phaseSlot_[phase] < 0) return;
+    phases_[phase][static_cast<size_t>(c.phaseSlot_[phase])] = nullptr;
+    c.phaseSlot_[phase] = -1;
+    ++phaseHoles_[phase];
 }
 
 void Runtime::RemoveFromUpdates(Component& c) {
-    if (c.updateSlot_ < 0) return;
-    updates_[static_cast<size_t>(c.updateSlot_)] = nullptr;
-    c.updateSlot_ = -1;
-    ++updateHoles_;
+    for (int p = 0; p < Component::kPhaseCount; ++p) RemoveFromPhase(c, p);
+}
+
+void Runtime::RunPhase(int phase, void (Behaviour::*call)()) {
+    auto& list = phases_[phase];
+    ++iteratingUpdates_;
+    // Destroyed and disabled behaviours leave the list at once; one whose call reached the default
+    // (not overridden) leaves this phase for good.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b) continue;
+        (b->*call)();
+        if (list[i] == b && (b->unusedPhases_ & (1u << phase))) RemoveFromPhase(*b, phase);
+    }
+    --iteratingUpdates_;
+    CompactUpdates();
 }
 
 void Runtime::CompactUpdates() {
-    if (iteratingUpdates_ > 0 || updateHoles_ == 0) return;
-    size_t w = 0;
-    for (size_t r = 0; r < updates_.size(); ++r) {
-        if (!updates_[r]) continue;
-        updates_[w] = updates_[r];
-        updates_[w]->updateSlot_ = static_cast<int32_t>(w);
-        ++w;
+    if (iteratingUpdates_ > 0) return;
+    for (int p = 0; p < Component::kPhaseCount; ++p) {
+        if (phaseHoles_[p] == 0) continue;
+        auto& list = phases_[p];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->phaseSlot_[p] = static_cast<int32_t>(w);
+            ++w;
+        }
+        list.resize(w);
+        phaseHoles_[p] = 0;
     }
-    updates_.resize(w);
-    updateHoles_ = 0;
 }
 
 // ---- lifecycle ----

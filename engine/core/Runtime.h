@@ -211,6 +211,8 @@ private:
     void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out, bool childrenFirst);
     void AddToUpdates(Component& c);
     void RemoveFromUpdates(Component& c);
+    void RemoveFromPhase(Component& c, int phase);
+    void RunPhase(int phase, void (Behaviour::*call)());
     void CompactUpdates();
     void FreeGraveyard();
     // OnDisable for every component of the objects, then OnDestroy for every one; frees nothing.
@@ -229,8 +231,9 @@ private:
     Scene* persistentScene_ = nullptr;
     std::vector<std::unique_ptr<DataAsset>> assets_;
 
-    std::vector<Behaviour*> updates_;
-    size_t updateHoles_ = 0;
+    // Started, enabled behaviours per phase (Component::kUpdatePhase...), in the order they started.
+    std::vector<Behaviour*> phases_[Component::kPhaseCount];
+    size_t phaseHoles_[Component::kPhaseCount] = {};
     int iteratingUpdates_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
 
