@@ -361,10 +361,7 @@ void Runtime::KeepAcrossLoads(SceneObject& object) {
     }
     Scene& target = PersistentScene();
     if (root->scene_ == &target) return;
-    if (root->scene_) {
-        auto& roots = root->scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), &root->transform_), roots.end());
-    }
+    if (root->scene_) root->scene_->RemoveRoot(root->transform_);
     MoveToScene(*root, target);
     target.roots_.push_back(&root->transform_);
 }
@@ -602,10 +599,7 @@ void Runtime::DestroyObjectNow(SceneObject& root) {
     TearDown(tree);
     // Unlink the root, then move every object's storage to the graveyard (freed at the end of the frame).
     if (root.transform_.parent_) root.transform_.Detach();
-    else if (root.scene_) {
-        auto& roots = root.scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), &root.transform_), roots.end());
-    }
+    else if (root.scene_) root.scene_->RemoveRoot(root.transform_);
     for (auto* o : tree) {
         for (auto& c : o->components_) c->MarkDead();
         o->MarkDead();

@@ -31,6 +31,7 @@ public:
 
 private:
     friend class Runtime;
+    void RemoveRoot(Transform& root) { std::erase(roots_, &root); }
     friend class SceneObject;
     template <class Fn>
     static void Visit(Transform& t, Fn& fn) {

@@ -50,8 +50,7 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
     if (transform_.parent_) {
         transform_.Detach();
     } else if (scene_) {
-        auto& roots = scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), &transform_), roots.end());
+        scene_->RemoveRoot(transform_);
     }
     if (parent) {
         transform_.parent_ = &parent->transform_;
