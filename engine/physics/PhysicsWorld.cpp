@@ -638,6 +638,11 @@ Vec3 PointVelocity(const btCollisionObject* o, const btVector3& point) {
 void WorldImpl::FindPairs(std::vector<FoundPair>& out) {
     out.clear();
     queries->computeOverlappingPairs();
+    // Bullet's manifolds keep points from earlier steps (not every algorithm refreshes them, and the
+    // broadphase drops a parted pair only some steps later): emptied first, a manifold holds only what
+    // this step's narrow phase found, so a trigger pair touches only while the shapes overlap now.
+    for (int i = 0; i < queryDispatcher->getNumManifolds(); ++i)
+        queryDispatcher->getManifoldByIndexInternal(i)->clearManifold();
     queryDispatcher->dispatchAllCollisionPairs(queryBroadphase.getOverlappingPairCache(), queries->getDispatchInfo(),
                                                queryDispatcher.get());
     for (int i = 0; i < queryDispatcher->getNumManifolds(); ++i) {
