@@ -63,8 +63,10 @@ void Behaviour::SetEnabled(bool enabled) {
     auto* o = &Owner();
     if (!o || !o->IsLive() || !o->ActiveInHierarchy() || IsDestroying()) return;
     auto& rt = Runtime::Current();
-    if (enabled) rt.EnableBehaviour(*this);
-    else rt.DisableBehaviour(*this);
+    if (enabled)
+        rt.EnableBehaviour(*this);
+    else
+        rt.DisableBehaviour(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const { return enabled_ && Owner().ActiveInHierarchy() && !IsDestroying(); }
@@ -163,10 +165,13 @@ void Runtime::Step(double dt) {
 }
 
 void Runtime::RunFixedStep() {
+    // Start comes before a behaviour's first FixedUpdate and its first contact, as before its first Update.
+    RunStarts();
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     time_.time = time_.fixedTime;
     RunPhase(Component::kFixedPhase, &Behaviour::FixedUpdate);
+    RunStarts();  // made in FixedUpdate: the physics step below may already find their contacts
     float dt = static_cast<float>(time_.fixedDeltaTime);
     ForEachSystem([dt](RuntimeSystem& s) { s.FixedStep(dt); });
     ++time_.fixedStepCount;
@@ -216,8 +221,10 @@ void Runtime::RunPhase(int phase, void (Behaviour::*call)()) {
     auto& list = phases_[phase];
     ++iteratingUpdates_;
     // Destroyed and disabled behaviours leave the list at once; one whose call reached the default
-    // (not overridden) leaves this phase for good.
-    for (size_t i = 0; i < list.size(); ++i) {
+    // (not overridden) leaves this phase for good. One enabled during the pass (a pool's release and
+    // reuse re-enables a behaviour that already ran) is appended and waits for the next pass.
+    const size_t end = list.size();
+    for (size_t i = 0; i < end; ++i) {
         Behaviour* b = list[i];
         if (!b) continue;
         (b->*call)();
@@ -574,9 +581,12 @@ void Runtime::Destroy(Object* object, float delay) {
 
 void Runtime::DestroyImmediate(Object* object) {
     if (!IsValid(object)) return;
-    if (auto* o = dynamic_cast<SceneObject*>(object)) DestroyObjectNow(*o);
-    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(*c);
-    else if (auto* a = dynamic_cast<DataAsset*>(object)) DestroyAssetNow(*a);
+    if (auto* o = dynamic_cast<SceneObject*>(object))
+        DestroyObjectNow(*o);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        DestroyComponentNow(*c);
+    else if (auto* a = dynamic_cast<DataAsset*>(object))
+        DestroyAssetNow(*a);
 }
 
 void Runtime::ProcessDestroys() {
@@ -598,8 +608,10 @@ void Runtime::DestroyObjectNow(SceneObject& root) {
     CollectSubtree(root, tree, true);
     TearDown(tree);
     // Unlink the root, then move every object's storage to the graveyard (freed at the end of the frame).
-    if (root.transform_.parent_) root.transform_.Detach();
-    else if (root.scene_) root.scene_->RemoveRoot(root.transform_);
+    if (root.transform_.parent_)
+        root.transform_.Detach();
+    else if (root.scene_)
+        root.scene_->RemoveRoot(root.transform_);
     for (auto* o : tree) {
         for (auto& c : o->components_) c->MarkDead();
         o->MarkDead();

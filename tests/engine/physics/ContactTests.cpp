@@ -282,5 +282,23 @@ TEST_F(Contacts, TurningIntoATriggerSwitchesTheKindOfContact) {
     (void)floor;
 }
 
+// Made between frames inside a zone: its Start runs before its first contact and first FixedUpdate.
+class StartProbe : public Recorder {
+public:
+    void Start() override { log->push_back(name + ":Start"); }
+    void FixedUpdate() override { log->push_back(name + ":FixedUpdate"); }
+};
+
+TEST_F(Contacts, StartComesBeforeTheFirstContact) {
+    Box("Zone", {0, 0, 0}, Vec3(2.f), true);
+    Steps(1);
+    auto& visitor = Sphere("Visitor", {0, 0, 0});
+    auto* probe = visitor.Owner().AddComponent<StartProbe>();
+    probe->log = &events;
+    probe->name = "v";
+    Steps(1);
+    EXPECT_EQ(events, (Strings{"v:Start", "v:FixedUpdate", "v:TriggerEnter:Zone", "v:TriggerStay:Zone"}));
+}
+
 }  // namespace
 }  // namespace physics_test
