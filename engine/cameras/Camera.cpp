@@ -1,5 +1,6 @@
 #include "engine/cameras/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -26,7 +27,11 @@ void Camera::Describe(Schema<Camera>& s) {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("rect", &Camera::rect);
+        .Field("rect", &Camera::rect)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("depth", &Camera::depth);
 }
 
 Camera* Camera::Main() {
@@ -40,6 +45,13 @@ Camera* Camera::Main() {
 std::vector<Camera*> Camera::AllCameras() {
     auto* system = CameraSystem::Find();
     return system ? system->Cameras() : std::vector<Camera*>{};
+}
+
+std::vector<Camera*> Camera::CamerasInDrawOrder() {
+    auto cameras = AllCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
 }
 
 void Camera::OnEnable() { CameraSystem::Of(Runtime::Current()).Add(this); }

@@ -8,12 +8,22 @@
 
 #include <vector>
 
-#include "engine/core/Ray.h"
 #include "engine/cameras/Screen.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Types.h"
 
 namespace engine {
+
+// What a camera fills its rectangle with before drawing: the sky (drawn as the background colour here), the
+// background colour, only a fresh depth (so it draws over the cameras before it), or nothing.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+inline EnumNames<CameraClearFlags> DescribeEnum(CameraClearFlags) {
+    return {{CameraClearFlags::Skybox, "Skybox"},
+            {CameraClearFlags::SolidColor, "SolidColor"},
+            {CameraClearFlags::Depth, "Depth"},
+            {CameraClearFlags::Nothing, "Nothing"}};
+}
 
 class Camera : public Behaviour {
 public:
@@ -23,6 +33,13 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
     Rect rect{0.f, 0.f, 1.f, 1.f};  // the viewport, as fractions of the screen
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
+    int32_t cullingMask = -1;  // the layers it draws, one bit per layer
+    float depth = 0.f;         // cameras draw in increasing depth, so a higher one draws on top
+
+    // Whether the camera draws objects on that layer.
+    bool SeesLayer(int layer) const { return (static_cast<uint32_t>(cullingMask) >> (layer & 31)) & 1u; }
 
     static void Describe(Schema<Camera>& s);
 
@@ -30,6 +47,8 @@ public:
     static Camera* Main();
     // Every enabled camera, in the order they were enabled.
     static std::vector<Camera*> AllCameras();
+    // Every enabled camera in drawing order: by depth, ties in the order they were enabled.
+    static std::vector<Camera*> CamerasInDrawOrder();
 
     // Width over height of the camera's pixel rectangle.
     float Aspect() const;

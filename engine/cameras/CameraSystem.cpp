@@ -5,31 +5,9 @@
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraBrain.h"
 #include "engine/cameras/VirtualCamera.h"
+#include "engine/core/RefList.h"
 
 namespace engine {
-
-namespace {
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T* item) {
-    std::erase_if(list, [](const Ref<T>& r) { return !r; });
-    for (auto& r : list)
-        if (r.Get() == item) return;
-    list.emplace_back(item);
-}
-
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T* item) {
-    std::erase_if(list, [item](const Ref<T>& r) { return !r || r.Get() == item; });
-}
-
-template <class T>
-std::vector<T*> Live(const std::vector<Ref<T>>& list) {
-    std::vector<T*> out;
-    for (auto& r : list)
-        if (auto* p = r.Get(); p && p->IsActiveAndEnabled()) out.push_back(p);
-    return out;
-}
-}  // namespace
 
 CameraSystem::CameraSystem(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(this); }
 CameraSystem::~CameraSystem() { runtime_.RemoveSystem(this); }
@@ -46,9 +24,9 @@ void CameraSystem::Remove(VirtualCamera* v) { RemoveItem(virtualCameras_, v); }
 void CameraSystem::Add(CameraBrain* b) { AddOnce(brains_, b); }
 void CameraSystem::Remove(CameraBrain* b) { RemoveItem(brains_, b); }
 
-std::vector<Camera*> CameraSystem::Cameras() const { return Live(cameras_); }
-std::vector<VirtualCamera*> CameraSystem::VirtualCameras() const { return Live(virtualCameras_); }
-std::vector<CameraBrain*> CameraSystem::Brains() const { return Live(brains_); }
+std::vector<Camera*> CameraSystem::Cameras() const { return LiveEnabled(cameras_); }
+std::vector<VirtualCamera*> CameraSystem::VirtualCameras() const { return LiveEnabled(virtualCameras_); }
+std::vector<CameraBrain*> CameraSystem::Brains() const { return LiveEnabled(brains_); }
 
 VirtualCamera* CameraSystem::HighestPriority() const {
     VirtualCamera* best = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/render/Light.h"
 
+#include "engine/render/RenderRegistry.h"
+
 namespace engine {
 
 void Light::Describe(Schema<Light>& s) {
@@ -9,6 +11,11 @@ void Light::Describe(Schema<Light>& s) {
         .Field("range", &Light::range)
         .Field("spotAngle", &Light::spotAngle)
         .Field("shadows", &Light::shadows);
+}
+
+void Light::OnEnable() { RenderRegistry::Of(Runtime::Current()).Add(this); }
+void Light::OnDisable() {
+    if (auto* registry = RenderRegistry::Find()) registry->Remove(this);
 }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ public:
     bool shadows = false;
 
     static void Describe(Schema<Light>& s);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -25,12 +25,19 @@ void Mesh::Describe(Schema<Mesh>& s) {
 
 void Mesh::SetVertices(std::vector<Vec3> vertices) {
     vertices_ = std::move(vertices);
+    ++changes_;
     RecalculateBounds();
 }
 
-void Mesh::SetNormals(std::vector<Vec3> normals) { normals_ = std::move(normals); }
+void Mesh::SetNormals(std::vector<Vec3> normals) {
+    normals_ = std::move(normals);
+    ++changes_;
+}
 
-void Mesh::SetTriangles(std::vector<int32_t> triangles) { triangles_ = std::move(triangles); }
+void Mesh::SetTriangles(std::vector<int32_t> triangles) {
+    triangles_ = std::move(triangles);
+    ++changes_;
+}
 
 template <class V>
 void Mesh::PutUVs(int channel, const std::vector<V>& uvs, int dimension) {
@@ -39,6 +46,7 @@ void Mesh::PutUVs(int channel, const std::vector<V>& uvs, int dimension) {
         return;
     }
     if (uvs_.size() <= static_cast<size_t>(channel)) uvs_.resize(static_cast<size_t>(channel) + 1);
+    ++changes_;
     UVChannel& c = uvs_[static_cast<size_t>(channel)];
     c.dimension = uvs.empty() ? 0 : dimension;
     c.data.clear();
@@ -91,6 +99,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ++changes_;
     normals_.assign(vertices_.size(), Vec3(0.f));
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         auto a = static_cast<size_t>(triangles_[i]), b = static_cast<size_t>(triangles_[i + 1]),
@@ -108,6 +117,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear() {
+    ++changes_;
     vertices_.clear();
     normals_.clear();
     uvs_.clear();
@@ -312,6 +322,7 @@ void Mesh::OnLoaded() {
     }
     if (normals_.empty() && !triangles_.empty()) RecalculateNormals();
     RecalculateBounds();
+    ++changes_;
 }
 
 }  // namespace engine

@@ -7,10 +7,10 @@
 
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Types.h"
-#include "engine/core/Bounds.h"
 
 namespace engine {
 
@@ -57,6 +57,9 @@ public:
     bool GetUVs(int channel, std::vector<Vec4>& out) const;
     int UVDimension(int channel) const;
 
+    // Goes up with every change to the mesh data, so a drawing copy knows when to refresh.
+    uint64_t ChangeCount() const { return changes_; }
+
     const Bounds& GetBounds() const { return bounds_; }
     void RecalculateBounds();
     // Smooth normals from the triangles (each vertex the mean of its faces' normals).
@@ -83,6 +86,7 @@ private:
     std::vector<UVChannel> uvs_;
     std::vector<int32_t> triangles_;
     Bounds bounds_;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -68,6 +69,11 @@ std::vector<Material*> Renderer::Materials() {
 }
 
 Material* Renderer::GetMaterial() { return materials_.empty() ? nullptr : OwnMaterialIn(materials_.front()); }
+
+void Renderer::OnEnable() { RenderRegistry::Of(Runtime::Current()).Add(this); }
+void Renderer::OnDisable() {
+    if (auto* registry = RenderRegistry::Find()) registry->Remove(this);
+}
 
 void Renderer::OnDestroy() {
     if (instances_.empty()) return;

@@ -8,9 +8,9 @@
 
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -49,6 +49,9 @@ public:
 
 protected:
     Renderer() = default;
+    // Registers with the runtime's render registry while enabled; overrides call these first.
+    void OnEnable() override;
+    void OnDisable() override;
     // Frees this renderer's copies that no other renderer uses any more.
     void OnDestroy() override;
 

@@ -7,8 +7,19 @@
 
 ENGINE_REGISTER_TYPE(engine::ui::Graphic, "UI.Graphic", engine::Behaviour)
 ENGINE_REGISTER_TYPE(engine::ui::RectMask2D, "UI.RectMask2D", engine::Behaviour)
+ENGINE_REGISTER_TYPE(engine::ui::Mask, "UI.Mask", engine::Behaviour)
 
 namespace engine::ui {
+
+namespace {
+template <class M>
+bool AnyEnabled(const SceneObject& o) {
+    for (auto* m : o.GetComponents<M>())
+        if (m->IsActiveAndEnabled()) return true;
+    return false;
+}
+bool ClipsBelow(const SceneObject& o) { return AnyEnabled<RectMask2D>(o) || AnyEnabled<Mask>(o); }
+}  // namespace
 
 void Graphic::Describe(Schema<Graphic>& s) {
     s.Field("color", &Graphic::color)
@@ -37,12 +48,21 @@ Color Graphic::DrawColor() const {
 bool Graphic::Raycast(Vec2 screen, const Camera* camera) const {
     if (!GetRectTransform().ContainsScreenPoint(screen, camera)) return false;
     for (const SceneObject* o = Owner().ParentObject(); o; o = o->ParentObject())
-        for (auto* m : o->GetComponents<RectMask2D>())
-            if (m->IsActiveAndEnabled() && !RequireRectTransform(m->Owner()).ContainsScreenPoint(screen, camera))
-                return false;
+        if (auto* r = o->GetComponent<RectTransform>(); r && ClipsBelow(*o) && !r->ContainsScreenPoint(screen, camera))
+            return false;
     return true;
 }
 
 void RectMask2D::Awake() { RequireRectTransform(Owner()); }
+
+void Mask::Describe(Schema<Mask>& s) { s.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+void Mask::Awake() { RequireRectTransform(Owner()); }
+
+int Mask::Depth(const SceneObject& element) {
+    int depth = 0;
+    for (const SceneObject* o = &element; o; o = o->ParentObject())
+        for (auto* m : o->GetComponents<Mask>()) depth += m->IsActiveAndEnabled() ? 1 : 0;
+    return depth;
+}
 
 }  // namespace engine::ui

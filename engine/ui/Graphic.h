@@ -2,7 +2,11 @@
 // and alpha that selectables and toggles lay over it. RectMask2D clips the hits (and the drawing) of what lies
 // below it to its rectangle.
 //
-// Registered types: "UI.Graphic" (the base of "UI.Image" and "UI.Text"), "UI.RectMask2D".
+// Mask clips what lies below it to the shape its own graphic draws, through the stencil: the graphic's
+// material can name another test in "_StencilComp" (6, not equal, draws outside the shape: an inverted
+// mask). Hits below a Mask are clipped to its rectangle.
+//
+// Registered types: "UI.Graphic" (the base of "UI.Image" and "UI.Text"), "UI.RectMask2D", "UI.Mask".
 #pragma once
 
 #include "engine/core/Component.h"
@@ -57,6 +61,21 @@ private:
 class RectMask2D : public Behaviour {
 public:
     static void Describe(Schema<RectMask2D>&) {}
+
+protected:
+    void Awake() override;
+};
+
+// The stencil comparisons a UI material can name in "_StencilComp".
+enum class StencilCompare { Disabled, Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+
+class Mask : public Behaviour {
+public:
+    bool showMaskGraphic = true;  // whether the shape itself is seen, or only clips
+    static void Describe(Schema<Mask>& s);
+
+    // How many enabled masks lie at and above the element (its stencil level).
+    static int Depth(const SceneObject& element);
 
 protected:
     void Awake() override;

@@ -121,4 +121,21 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     (void)other;
 }
 
+TEST_F(CameraTest, DrawOrderIsByDepthThenEnableOrderAndCullingMaskPicksLayers) {
+    Camera& world = MakeCamera("World");
+    Camera& overlay = MakeCamera("Overlay");
+    Camera& back = MakeCamera("Back");
+    overlay.depth = 5.f;
+    back.depth = -1.f;
+    EXPECT_EQ(Camera::CamerasInDrawOrder(), (std::vector<Camera*>{&back, &world, &overlay}));
+
+    EXPECT_TRUE(world.SeesLayer(0) && world.SeesLayer(31));
+    overlay.cullingMask = 1 << 5;
+    EXPECT_TRUE(overlay.SeesLayer(5));
+    EXPECT_FALSE(overlay.SeesLayer(0));
+    EXPECT_FALSE(overlay.SeesLayer(31));
+    world.cullingMask = 0;
+    EXPECT_FALSE(world.SeesLayer(5));
+}
+
 }  // namespace

@@ -200,5 +200,27 @@ TEST_F(UiTest, AHandlerDestroyedDuringTheGestureIsSkipped) {
     EXPECT_EQ(events, (Events{"A.Enter", "A.Down"}));
 }
 
+// A child that reaches outside its mask takes hits only inside the mask, for either kind of mask.
+TEST_F(UiTest, MasksClipTheHitsOfWhatLiesBelowThem) {
+    for (bool stencil : {false, true}) {
+        SCOPED_TRACE(stencil ? "Mask" : "RectMask2D");
+        events.clear();
+        Canvas& canvas = MakeCanvas("Canvas");
+        RectTransform& view = MakeElement("View", canvas, {0, 0}, {200, 200});
+        if (stencil)
+            view.Owner().AddComponent<Mask>();
+        else
+            view.Owner().AddComponent<RectMask2D>();
+        view.Owner().GetComponent<Image>()->raycastTarget = false;
+        RectTransform& item = MakeElement("Item", view, {0, 150}, {100, 200});
+        AddProbe(item);
+        Tap(At({0, 200}));  // inside the item, above the view
+        EXPECT_TRUE(events.empty());
+        Tap(At({0, 90}));
+        EXPECT_EQ(events, (Events{"Item.Enter", "Item.Down", "Item.Up", "Item.Click", "Item.Exit"}));
+        rt().DestroyImmediate(&canvas.Owner());
+    }
+}
+
 }  // namespace
 }  // namespace uitest

@@ -22,6 +22,7 @@ TEST(UiRegistration, EveryTypeHasItsNameAndFields) {
         {"UI.VerticalLayoutGroup", {"padding", "spacing", "childControlHeight"}},
         {"UI.GridLayoutGroup", {"padding", "cellSize", "spacing", "constraintCount"}},
         {"UI.RectMask2D", {}},
+        {"UI.Mask", {"showMaskGraphic"}},
         {"UI.SpriteSheet", {"sprites"}},
     };
     for (auto& [name, fields] : cases) {
