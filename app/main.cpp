@@ -13,6 +13,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/storage/DataFolder.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     const auto root = ContentRoot(opt);
     if (opt.checkContent) return CheckContent(root);
 
+    // A second instance on the same data folder runs, but stores nothing (Claim says so).
+    engine::DataFolder::Claim();
     engine::Runtime runtime;
     runtime.Service<engine::AssetDatabase>().LoadContent(root);
     auto& scenes = runtime.Service<engine::SceneLoader>();

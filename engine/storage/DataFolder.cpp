@@ -1,6 +1,13 @@
 #include "engine/storage/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -8,6 +15,24 @@
 namespace engine {
 
 namespace {
+constexpr const char* LockName = ".lock";
+
+struct Claims {
+    std::mutex mutex;
+    std::set<std::filesystem::path> held;
+    std::set<std::filesystem::path> refused;
+};
+Claims& TheClaims() {
+    static Claims claims;
+    return claims;
+}
+
+std::filesystem::path Normal(const std::filesystem::path& folder) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(folder, ec);
+    return ec ? folder.lexically_normal() : canonical;
+}
+
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
@@ -38,6 +63,40 @@ std::filesystem::path DataFolder::Ensure() {
         return {};
     }
     return path;
+}
+
+bool DataFolder::Claim() {
+    auto folder = Ensure();
+    if (folder.empty()) return true;
+    auto key = Normal(folder);
+    auto& claims = TheClaims();
+    std::lock_guard guard(claims.mutex);
+    if (claims.held.contains(key)) return true;
+    if (claims.refused.contains(key)) return false;
+    // Kept open for the life of the process: the lock ends with it, however it ends.
+    int fd = ::open((folder / LockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        claims.refused.insert(key);
+        Log::Error("Data folder: {} is in use by another instance of the game; this run stores nothing.",
+                   folder.string());
+        return false;
+    }
+    claims.held.insert(key);
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().filename().string().find(".writing-") != std::string::npos)
+            std::filesystem::remove(it->path(), ec);
+    return true;
+}
+
+bool DataFolder::CanStore(const std::filesystem::path& folder) {
+    auto& claims = TheClaims();
+    std::lock_guard guard(claims.mutex);
+    if (claims.refused.empty()) return true;
+    return !claims.refused.contains(Normal(folder));
 }
 
 }  // namespace engine

@@ -75,7 +75,18 @@ std::optional<fs::path> Files::PathOf(std::string_view name) {
     return folder / fs::path{std::string(name)}.lexically_normal();
 }
 
-std::string Files::TemporaryName(std::string_view name) { return std::string(name) + ".writing"; }
+std::string Files::TemporaryName(std::string_view name) {
+    // Per process, so that two instances writing one name never share a temporary file.
+    return std::string(name) + ".writing-" + std::to_string(::getpid());
+}
+
+namespace {
+bool MayStoreIn(const fs::path& path, std::string_view what) {
+    if (DataFolder::CanStore(DataFolder::Path())) return true;
+    Log::Error("Files: not {} {}: the data folder is in use by another instance of the game.", what, path.string());
+    return false;
+}
+}  // namespace
 
 bool Files::Exists(std::string_view name) {
     auto path = PathOf(name);
@@ -108,7 +119,7 @@ std::optional<std::string> Files::Read(std::string_view name) {
 
 bool Files::Write(std::string_view name, std::string_view content) {
     auto path = PathOf(name);
-    if (!path) return false;
+    if (!path || !MayStoreIn(*path, "writing")) return false;
     std::error_code ec;
     fs::create_directories(path->parent_path(), ec);
     if (ec) {
@@ -142,7 +153,7 @@ bool Files::Write(std::string_view name, std::string_view content) {
 
 bool Files::Delete(std::string_view name) {
     auto path = PathOf(name);
-    if (!path) return false;
+    if (!path || !MayStoreIn(*path, "deleting")) return false;
     std::error_code ec;
     if (!fs::is_regular_file(*path, ec)) return false;
     if (!fs::remove(*path, ec) || ec) {
@@ -162,7 +173,7 @@ std::optional<std::string> Files::MoveAside(std::string_view name) {
 
 std::optional<fs::path> Files::MoveAsidePath(const fs::path& path) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
+    if (!fs::exists(path, ec) || !MayStoreIn(path, "moving aside")) return std::nullopt;
     const std::string base = path.string() + AsideSuffix();
     fs::path target = base;
     for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);

@@ -35,7 +35,7 @@ public:
     // The same for a path the caller already holds (a database, say); returns the new path.
     static std::optional<std::filesystem::path> MoveAsidePath(const std::filesystem::path& path);
 
-    // Where a write in progress keeps its content before the rename.
+    // Where a write in progress keeps its content before the rename: beside it, named for this process.
     static std::string TemporaryName(std::string_view name);
 };
 

@@ -5,7 +5,10 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -35,6 +38,23 @@ bool IsBusy(int rc) {
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// SQLite keeps no NaN (it stores NULL) and infinities only as reals; all four are kept as text.
+std::optional<std::string> NonFiniteText(float v) {
+    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    return std::nullopt;
+}
+
+std::optional<float> NonFiniteFromText(std::string_view text) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    if (text == "nan") return nan;
+    if (text == "-nan") return -nan;
+    if (text == "inf") return inf;
+    if (text == "-inf") return -inf;
+    return std::nullopt;
 }
 
 std::unique_ptr<StoredSettings>& CurrentSlot() {
@@ -72,6 +92,11 @@ std::string StoredSettings::GetString(std::string_view key, std::string_view def
 void StoredSettings::SetInt(std::string_view key, int32_t value) { Put(key, value); }
 void StoredSettings::SetFloat(std::string_view key, float value) { Put(key, value); }
 void StoredSettings::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+std::optional<int32_t> StoredSettings::FindInt(std::string_view key) const {
+    const auto* v = Find<int32_t>(key);
+    return v ? std::optional<int32_t>(*v) : std::nullopt;
+}
 
 bool StoredSettings::HasKey(std::string_view key) const {
     auto it = values_.find(key);
@@ -130,13 +155,42 @@ bool StoredSettings::Exec(const char* sql, std::string& reason) {
     return false;
 }
 
-StoredSettings::OpenResult StoredSettings::TryOpen(std::string& reason) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+bool StoredSettings::HasSettingsSchema(std::string& reason) {
+    // Exactly the settings table, keyed by its key: anything else belongs to someone else, and a table
+    // without that key would take every save and give the old rows back.
+    sqlite3_stmt* objects = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_schema", -1, &objects, nullptr);
+    bool found = false, foreign = false;
+    while (rc == SQLITE_OK && sqlite3_step(objects) == SQLITE_ROW) {
+        if (ColumnText(objects, 0) == "table" && ColumnText(objects, 1) == "settings")
+            found = true;
+        else
+            foreign = true;
+    }
+    sqlite3_finalize(objects);
+    if (found && !foreign) {
+        sqlite3_stmt* columns = nullptr;
+        rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('settings')", -1, &columns, nullptr);
+        std::string shape;
+        while (rc == SQLITE_OK && sqlite3_step(columns) == SQLITE_ROW)
+            shape += ColumnText(columns, 0) + ":" + std::to_string(sqlite3_column_int(columns, 1)) + " ";
+        sqlite3_finalize(columns);
+        if (shape == "key:1 kind:0 value:0 ") return true;
+    }
+    reason = "it holds other tables than the settings table, or that table in another shape";
+    return false;
+}
+
+StoredSettings::OpenResult StoredSettings::ReadDatabase(const std::filesystem::path& file, std::string& reason) {
+    values_.clear();
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         Close();
         values_.clear();
-        return IsBusy(code) ? OpenResult::Busy : OpenResult::Bad;
+        int primary = code & 0xff;
+        if (IsBusy(code)) return OpenResult::Busy;
+        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::Bad : OpenResult::Unusable;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
@@ -162,13 +216,15 @@ StoredSettings::OpenResult StoredSettings::TryOpen(std::string& reason) {
     const bool empty = rc == SQLITE_ROW && sqlite3_column_int(count, 0) == 0;
     sqlite3_finalize(count);
     if (rc != SQLITE_ROW) return fail(rc);
+    if (empty) return OpenResult::Ok;
+    if (!HasSettingsSchema(reason)) {
+        Close();
+        return OpenResult::Bad;
+    }
 
     sqlite3_stmt* select = nullptr;
-    // A database that holds anything but the settings table in its shape belongs to someone else.
-    if (!empty) {
-        if (rc = sqlite3_prepare_v2(db_, SelectAll, -1, &select, nullptr); rc != SQLITE_OK) return fail(rc);
-    }
-    while (select && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+    if (rc = sqlite3_prepare_v2(db_, SelectAll, -1, &select, nullptr); rc != SQLITE_OK) return fail(rc);
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         std::string key = ColumnText(select, 0);
         int kind = sqlite3_column_int(select, 1);
         int type = sqlite3_column_type(select, 2);
@@ -181,6 +237,11 @@ StoredSettings::OpenResult StoredSettings::TryOpen(std::string& reason) {
         } else if (kind == KindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
             values_.emplace(std::move(key), Entry{static_cast<float>(sqlite3_column_double(select, 2))});
             continue;
+        } else if (kind == KindFloat && type == SQLITE_TEXT) {
+            if (auto v = NonFiniteFromText(ColumnText(select, 2))) {
+                values_.emplace(std::move(key), Entry{*v});
+                continue;
+            }
         } else if (kind == KindString && type == SQLITE_TEXT) {
             values_.emplace(std::move(key), Entry{ColumnText(select, 2)});
             continue;
@@ -189,15 +250,61 @@ StoredSettings::OpenResult StoredSettings::TryOpen(std::string& reason) {
                      path_.string());
     }
     sqlite3_finalize(select);
-    if (select && rc != SQLITE_DONE) return fail(rc);
-
-    // Write-ahead logging with a full sync: a commit is on disk when Save returns, at one sync per save.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", CreateTable})
-        if (rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
-
-    if (rc = sqlite3_prepare_v2(db_, Upsert, -1, &upsert_, nullptr); rc != SQLITE_OK) return fail(rc);
-    if (rc = sqlite3_prepare_v2(db_, Erase, -1, &erase_, nullptr); rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_DONE) return fail(rc);
+    readFromDisk_ = true;
     return OpenResult::Ok;
+}
+
+bool StoredSettings::PrepareWrites(std::string& reason) {
+    // Write-ahead logging with a full sync: a commit is on disk when Save returns, at one sync per save.
+    int rc = SQLITE_OK;
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", CreateTable})
+        if (rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr); rc != SQLITE_OK) break;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, Upsert, -1, &upsert_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, Erase, -1, &erase_, nullptr);
+    if (rc == SQLITE_OK) return true;
+    reason = sqlite3_errmsg(db_);
+    Close();
+    return false;
+}
+
+StoredSettings::OpenResult StoredSettings::ReadCopy(std::string& reason) {
+    // A database that cannot be opened for writing where it is (a read-only folder, a lock) may still be
+    // read: a private copy with its journals replays what was committed without touching the original.
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tillbrook-settings-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+        reason = "no temporary folder to read a copy in";
+        return OpenResult::Unusable;
+    }
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path copy = folder / DatabaseName;
+    bool copied = std::filesystem::is_regular_file(path_, ec) && std::filesystem::copy_file(path_, copy, ec);
+    for (const char* sidecar : {"-wal", "-journal"})
+        if (copied && std::filesystem::exists(path_.string() + sidecar, ec))
+            copied = std::filesystem::copy_file(path_.string() + sidecar, copy.string() + sidecar, ec);
+    OpenResult result = OpenResult::Unusable;
+    if (!copied)
+        reason = ec ? ec.message() : "it is not a file";
+    else
+        result = ReadDatabase(copy, reason);
+    Close();
+    std::filesystem::remove_all(folder, ec);
+    return result;
+}
+
+StoredSettings::OpenResult StoredSettings::TryOpen(std::string& reason) {
+    OpenResult result = ReadDatabase(path_, reason);
+    if (result == OpenResult::Ok) return PrepareWrites(reason) ? OpenResult::Ok : OpenResult::ReadOnly;
+    if (result == OpenResult::Bad) return result;
+    std::string copyReason;
+    OpenResult copy = ReadCopy(copyReason);
+    if (copy == OpenResult::Ok) {
+        if (result == OpenResult::Busy) reason = "it is locked by another program: " + reason;
+        return OpenResult::ReadOnly;
+    }
+    if (copy == OpenResult::Bad) reason = copyReason;
+    return copy == OpenResult::Bad ? OpenResult::Bad : result;
 }
 
 void StoredSettings::Open() {
@@ -205,9 +312,27 @@ void StoredSettings::Open() {
         Log::Error("Stored settings: there is no data folder; values are kept in memory only for this run.");
         return;
     }
+    if (!DataFolder::CanStore(path_.parent_path())) {
+        std::string reason;
+        if (std::filesystem::exists(path_)) ReadCopy(reason);
+        Log::Warning(
+            "Stored settings: the data folder is in use by another instance; {}changes are kept in "
+            "memory only for this run.",
+            readFromDisk_ ? "its settings were read, and " : "");
+        readOnlyWarned_ = true;
+        return;
+    }
     std::string reason;
     auto result = TryOpen(reason);
     if (result == OpenResult::Ok) return;
+    if (result == OpenResult::ReadOnly) {
+        Log::Warning(
+            "Stored settings: the database {} was read but cannot be written ({}); changes are kept in memory "
+            "only for this run and will not be stored.",
+            path_.string(), reason);
+        readOnlyWarned_ = true;
+        return;
+    }
     if (result == OpenResult::Busy) {
         Log::Error(
             "Stored settings: the database {} is locked by another program ({}); values are kept in memory "
@@ -252,6 +377,8 @@ void StoredSettings::Close() {
 bool StoredSettings::Save() {
     if (!HasUnsavedChanges()) return true;
     if (!db_) {
+        // Already said once when the store was opened.
+        if (readOnlyWarned_) return false;
         Log::Error("Stored settings: no database is open; {} changes are kept in memory only.",
                    dirty_.size() + (clearAll_ ? 1 : 0));
         return false;
@@ -278,7 +405,10 @@ bool StoredSettings::Save() {
                 sqlite3_bind_int(statement, 3, *i);
             } else if (const auto* f = std::get_if<float>(&value)) {
                 sqlite3_bind_int(statement, 2, KindFloat);
-                sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+                if (auto text = NonFiniteText(*f))
+                    sqlite3_bind_text(statement, 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+                else
+                    sqlite3_bind_double(statement, 3, static_cast<double>(*f));
             } else if (const auto* text = std::get_if<std::string>(&value)) {
                 sqlite3_bind_int(statement, 2, KindString);
                 sqlite3_bind_text(statement, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,9 +22,11 @@ class StoredSettings {
 public:
     static constexpr std::string_view DatabaseName = "settings.db";
 
-    // Opens or creates the database and loads every value. A file that cannot be opened or is not a sound
-    // settings database is moved aside (kept for inspection) and a fresh one is used; when even that fails,
-    // or the path is empty, the store works in memory only and Save reports failure.
+    // Opens or creates the database and loads every value. A file that is not a sound settings database is
+    // moved aside (kept for inspection) and a fresh one is used. One that can be read but not written (a
+    // read-only folder, a lock, a data folder in use by another instance) is read and the store works on
+    // it in memory, with one warning; when nothing can be read, or the path is empty, the store works in
+    // memory only. Save reports failure in both cases.
     explicit StoredSettings(std::filesystem::path databasePath);
     // Closes without saving: what was not saved is lost, as in a crash. The runtime saves at quit.
     ~StoredSettings();
@@ -40,6 +43,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // The value when the key holds an int; nothing when it is absent or of another type.
+    std::optional<int32_t> FindInt(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -51,6 +56,9 @@ public:
     const std::filesystem::path& DatabasePath() const { return path_; }
     // False when the store is working in memory only.
     bool IsPersistent() const { return db_ != nullptr; }
+    // True when the values were read this run from a settings database that was already there; false for
+    // a new, a moved-aside or an unreadable one.
+    bool WasRead() const { return readFromDisk_; }
 
     // The run's store, opened on first use from the data folder.
     static StoredSettings& Current();
@@ -77,9 +85,15 @@ private:
     void Put(std::string_view key, Value value);
     void MarkDirty(Map::value_type& entry);
 
-    enum class OpenResult { Ok, Busy, Bad };
+    // Bad: not a settings database (moved aside). Unusable: cannot be opened here. ReadOnly: read, but
+    // cannot be written.
+    enum class OpenResult { Ok, ReadOnly, Busy, Unusable, Bad };
     void Open();
     OpenResult TryOpen(std::string& reason);
+    OpenResult ReadDatabase(const std::filesystem::path& file, std::string& reason);
+    OpenResult ReadCopy(std::string& reason);
+    bool HasSettingsSchema(std::string& reason);
+    bool PrepareWrites(std::string& reason);
     void Close();
     bool Exec(const char* sql, std::string& reason);
 
@@ -88,6 +102,8 @@ private:
     // The entries changed since the last save; map nodes do not move, so these stay valid until erased.
     std::vector<Map::value_type*> dirty_;
     bool clearAll_ = false;
+    bool readFromDisk_ = false;
+    bool readOnlyWarned_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

@@ -1,9 +1,11 @@
 #include "src/Quenlo.SaveSystem/ClearSaveDataBeforeVersion.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/StoredSettings.h"
 #include "src/Quenlo.SaveSystem/JsonBinarySaveSystem.h"
 
@@ -23,13 +25,31 @@ void ClearSaveDataBeforeVersion::Awake() {
     }
     stored->SetKey(std::string(ActualDatabaseKey));
     InitialDatabaseversion = ActualVersion();
-    if (stored->HasKey() && InitialDatabaseversion >= minCompatibilityDatabaseVersion) {
-        if (InitialDatabaseversion < databaseVersion) stored->SetValue(databaseVersion);
-    } else {
+    auto& settings = engine::StoredSettings::Current();
+    // Only a whole-number version read from a settings database that was itself read this run may
+    // clear anything: an unreadable, foreign or locked database, or a lost key, says nothing about the
+    // save file's age.
+    const std::optional<int32_t> found = settings.WasRead() ? settings.FindInt(ActualDatabaseKey) : std::nullopt;
+    if (found && *found >= minCompatibilityDatabaseVersion) {
+        if (*found < databaseVersion) stored->SetValue(databaseVersion);
+    } else if (found) {
+        engine::Log::Warning(
+            "Save data of version {} is older than the oldest this build reads ({}); it is cleared and the old "
+            "save file kept aside.",
+            *found, minCompatibilityDatabaseVersion);
         engine::Log::Info("Save database created for new save version.");
         // Also empties the save store in memory, so the wipe holds whether or not it has loaded yet.
-        JsonBinarySaveSystem::ClearSave();
-        engine::StoredSettings::Current().DeleteAll();
+        JsonBinarySaveSystem::ClearSaveKeepingItAside();
+        settings.DeleteAll();
+        stored->SetValue(databaseVersion);
+    } else {
+        if (settings.WasRead() || engine::Files::Exists(JsonBinarySaveSystem::FileName))
+            engine::Log::Warning(
+                "No save version could be read from the stored settings; the save data is kept and marked as "
+                "version {}.",
+                databaseVersion);
+        else
+            engine::Log::Info("Save database created for new save version.");
         stored->SetValue(databaseVersion);
     }
     checked = true;

@@ -1,5 +1,6 @@
-// The start-up save-version check: when no save version is stored, or an older one than the oldest this
-// build still reads, it wipes the save file and every stored setting and stores this build's version.
+// The start-up save-version check: when the stored save version is older than the oldest this build still
+// reads, it clears every stored setting and the save file (kept aside) and stores this build's version.
+// Without a version it can read, it clears nothing and stores this build's version.
 #pragma once
 
 #include <cstdint>

@@ -125,12 +125,33 @@ void JsonBinarySaveSystem::ClearSave() {
     } else {
         Log::Info(path + " already deleted.");
     }
-    // The stores hold what they loaded; left alone, they would write the deleted values back.
+    EmptyStores(false);
+}
+
+void JsonBinarySaveSystem::ClearSaveKeepingItAside() {
+    bool blocked = false;
+    if (Files::Exists(FileName)) {
+        if (auto aside = Files::MoveAside(FileName)) {
+            Log::Warning("Save: {} was cleared; the old file is kept aside as {}.", SavePath(), *aside);
+        } else {
+            blocked = true;
+            Log::Error("Save: {} could not be moved aside; the store starts empty and will not overwrite it.",
+                       SavePath());
+        }
+    }
+    EmptyStores(blocked);
+}
+
+void JsonBinarySaveSystem::EmptyStores(bool blockFile) {
+    // The stores hold what they loaded; left alone, they would write the cleared values back.
     if (auto* runtime = engine::Runtime::CurrentOrNull())
         for (auto& asset : runtime->Assets())
             if (auto* store = dynamic_cast<JsonBinarySaveSystem*>(asset.get())) {
                 store->saveDict.clear();
-                if (!Files::Exists(FileName)) store->fileBlocked = false;
+                if (blockFile)
+                    store->fileBlocked = true;
+                else if (!Files::Exists(FileName))
+                    store->fileBlocked = false;
             }
 }
 

@@ -53,6 +53,9 @@ public:
     // Deletes the file and empties every store of this kind in the run, so nothing deleted comes back at
     // the next save.
     static void ClearSave();
+    // The same, but the file is moved aside (kept for inspection) rather than deleted. When it cannot be
+    // moved, the stores are emptied and never overwrite it.
+    static void ClearSaveKeepingItAside();
     static void LogSaveFile();
 
     void OnUnloaded() override;
@@ -60,6 +63,7 @@ public:
     static void Describe(engine::Schema<JsonBinarySaveSystem>& s);
 
 private:
+    static void EmptyStores(bool blockFile);
     // The saves that follow a load; before the file is loaded, writing would replace it with nothing.
     void SaveIfLoaded();
     void Subscribe();

@@ -3,6 +3,9 @@
 #include "StorageFixture.h"
 #include "engine/storage/DataFolder.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using engine::DataFolder;
 using engine::Files;
 using engine::LogLevel;
@@ -103,6 +106,56 @@ TEST_F(FilesTest, MoveAsideKeepsTheFileUnderANewName) {
     EXPECT_EQ(Files::Read(*second), "broken again");
 
     EXPECT_FALSE(Files::MoveAside("absent.json").has_value());
+}
+
+TEST_F(FilesTest, ASecondInstanceOnTheFolderStoresNothingAndSaysSo) {
+    {
+        auto& s = engine::StoredSettings::Current();
+        s.SetInt("Bank_Money", 90);
+        ASSERT_TRUE(s.Save());
+    }
+    engine::StoredSettings::CloseCurrent();
+    ASSERT_TRUE(Files::Write("SaveGame.json", "first"));
+    // A write that a crash cut short, in an earlier run.
+    WriteRaw(folder / "SaveGame.json.writing-99999", "partial");
+
+    // The first instance holds the folder until told to end.
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        char byte = DataFolder::Claim() ? 1 : 0;
+        [[maybe_unused]] auto w = write(ready[1], &byte, 1);
+        [[maybe_unused]] auto r = read(done[0], &byte, 1);
+        _exit(0);
+    }
+    char claimed = 0;
+    ASSERT_EQ(read(ready[0], &claimed, 1), 1);
+    ASSERT_EQ(claimed, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "SaveGame.json.writing-99999"));
+
+    EXPECT_FALSE(DataFolder::Claim());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is in use by another instance of the game"));
+    EXPECT_FALSE(Files::Write("SaveGame.json", "second"));
+    EXPECT_FALSE(Files::Delete("SaveGame.json"));
+    EXPECT_EQ(Files::Read("SaveGame.json"), "first");
+    {
+        auto& s = engine::StoredSettings::Current();
+        EXPECT_FALSE(s.IsPersistent());
+        EXPECT_EQ(s.GetInt("Bank_Money"), 90);
+        s.SetInt("Bank_Money", 91);
+        EXPECT_FALSE(s.Save());
+    }
+    engine::StoredSettings::CloseCurrent();
+
+    char end = 0;
+    ASSERT_EQ(write(done[1], &end, 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+    EXPECT_EQ(engine::StoredSettings::Current().GetInt("Bank_Money"), 90);
 }
 
 TEST(DataFolder, ResolvesFromTheEnvironmentInOrder) {

@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -150,6 +151,28 @@ TEST_F(StoredSettingsTest, AnUnreadableDatabaseIsMovedAsideAndAFreshOneUsed) {
         {"not a database", [](const std::filesystem::path& p) { WriteRaw(p, "this is no database at all"); }},
         {"a truncated header", [](const std::filesystem::path& p) { WriteRaw(p, "SQLite format 3"); }},
         {"another program's table", MakeForeignDatabase},
+        {"a settings table without a primary key",
+         [](const std::filesystem::path& p) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db,
+                          "CREATE TABLE settings (key TEXT NOT NULL, kind INTEGER NOT NULL, value); "
+                          "INSERT INTO settings VALUES ('key0', 0, 1);",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"the settings table beside another",
+         [](const std::filesystem::path& p) {
+             {
+                 StoredSettings s(p);
+                 s.SetInt("key0", 1);
+                 ASSERT_TRUE(s.Save());
+             }
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db, "PRAGMA journal_mode=DELETE; CREATE TABLE other (x);", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
         {"damaged pages", MakeDamagedDatabase},
     };
     for (const auto& c : cases) {
@@ -187,7 +210,7 @@ TEST_F(StoredSettingsTest, AnUnreadableDatabaseIsMovedAsideAndAFreshOneUsed) {
     }
 }
 
-TEST_F(StoredSettingsTest, ADatabaseLockedByAnotherProgramIsLeftAlone) {
+TEST_F(StoredSettingsTest, ADatabaseLockedByAnotherProgramIsReadAndLeftAlone) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other,
@@ -195,17 +218,96 @@ TEST_F(StoredSettingsTest, ADatabaseLockedByAnotherProgramIsLeftAlone) {
                            "WITHOUT ROWID; INSERT INTO settings VALUES ('DaysPassed', 0, 12); BEGIN EXCLUSIVE;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
+    const std::string before = ReadRaw(DatabasePath());
     {
         StoredSettings locked(DatabasePath());
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "locked"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "locked"));
+        EXPECT_EQ(log.CountContaining("will not be stored"), 1u);
         EXPECT_FALSE(log.Contains("moved aside"));
         EXPECT_FALSE(locked.IsPersistent());
+        EXPECT_TRUE(locked.WasRead());
+        EXPECT_EQ(locked.GetInt("DaysPassed"), 12);
+        locked.SetInt("DaysPassed", 13);
+        EXPECT_EQ(locked.GetInt("DaysPassed"), 13);
+        EXPECT_FALSE(locked.Save());
+        EXPECT_FALSE(locked.Save());
+        EXPECT_EQ(log.CountContaining("memory only"), 1u);  // said once, at the open
     }
+    EXPECT_EQ(ReadRaw(DatabasePath()), before);
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     StoredSettings s(DatabasePath());
     EXPECT_EQ(s.GetInt("DaysPassed"), 12);
+}
+
+// Makes a folder and its files unwritable, for root too (which ignores the mode bits); false when this
+// machine offers no way to do so.
+bool MakeReadOnly(const std::filesystem::path& folder) {
+    auto probe = folder / "probe";
+    for (auto& entry : std::filesystem::directory_iterator(folder)) chmod(entry.path().c_str(), 0444);
+    chmod(folder.c_str(), 0555);
+    if (std::ofstream(probe)) {
+        std::filesystem::remove(probe);
+        const std::string command = "chattr +i '" + folder.string() + "'/* '" + folder.string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return false;
+    }
+    return !std::ofstream(probe);
+}
+
+void MakeWritable(const std::filesystem::path& folder) {
+    const std::string command = "chattr -i '" + folder.string() + "' '" + folder.string() + "'/* 2>/dev/null";
+    [[maybe_unused]] int ignored = std::system(command.c_str());
+    chmod(folder.c_str(), 0755);
+    for (auto& entry : std::filesystem::directory_iterator(folder)) chmod(entry.path().c_str(), 0644);
+}
+
+TEST_F(StoredSettingsTest, AReadOnlyFolderIsReadAndWorkedOnInMemory) {
+    {
+        auto& s = StoredSettings::Current();
+        s.SetInt("Bank_Money", 640);
+        s.SetString("name", "kept");
+        ASSERT_TRUE(s.Save());
+    }
+    StoredSettings::CloseCurrent();
+    if (!MakeReadOnly(folder)) {
+        MakeWritable(folder);
+        GTEST_SKIP() << "no way to make a folder read-only here";
+    }
+    {
+        auto& s = StoredSettings::Current();
+        EXPECT_TRUE(s.WasRead());
+        EXPECT_FALSE(s.IsPersistent());
+        EXPECT_EQ(s.GetInt("Bank_Money"), 640);
+        EXPECT_EQ(s.GetString("name"), "kept");
+        EXPECT_EQ(log.CountContaining("will not be stored"), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        s.SetInt("Bank_Money", 700);
+        EXPECT_EQ(s.GetInt("Bank_Money"), 700);
+        EXPECT_FALSE(s.Save());
+    }
+    StoredSettings::CloseCurrent();
+    MakeWritable(folder);
+    EXPECT_EQ(StoredSettings::Current().GetInt("Bank_Money"), 640);
+}
+
+TEST_F(StoredSettingsTest, NonFiniteFloatsReadBackAfterARestart) {
+    const float inf = std::numeric_limits<float>::infinity();
+    {
+        auto& s = StoredSettings::Current();
+        s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        s.SetFloat("inf", inf);
+        s.SetFloat("-inf", -inf);
+        s.SetFloat("max", std::numeric_limits<float>::max());
+        ASSERT_TRUE(s.Save());
+    }
+    StoredSettings::CloseCurrent();
+    auto& s = StoredSettings::Current();
+    EXPECT_TRUE(std::isnan(s.GetFloat("nan", 1.f)));
+    EXPECT_EQ(s.GetFloat("inf"), inf);
+    EXPECT_EQ(s.GetFloat("-inf"), -inf);
+    EXPECT_EQ(s.GetFloat("max"), std::numeric_limits<float>::max());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
 TEST_F(StoredSettingsTest, WithNowhereToStoreItWorksInMemoryAndSaysSoOnSave) {
