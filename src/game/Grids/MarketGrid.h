@@ -1,0 +1,51 @@
+// The market floor's grid of sectors: cell objects under the grid name the sector product of their cell,
+// so anything in the market can ask which sector it stands in; the grid also announces opened sectors.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "src/Quenlo.Inputs/Utils/Singleton.h"
+
+namespace Quenlo::Bank {
+class Resource;
+}
+
+namespace Quenlo::Tillbrook::Interactables {
+class ExpansionBuyable;
+}
+
+namespace Quenlo::Tillbrook::Grids {
+
+class MarketCell;
+
+class MarketGrid : public Quenlo::Inputs::Utils::Singleton<MarketGrid> {
+public:
+    std::vector<engine::Ref<MarketCell>> cells;
+
+    static inline engine::Event<Quenlo::Bank::Resource*> OnSectorUnlock;
+
+    // The sector product of the cell under a world position.
+    bool TryGetResourceFromPosition(const engine::Vec3& position, Quenlo::Bank::Resource*& resource) const;
+    // Open when its sector expansion is paid off, or when no sector expansion holds that product.
+    static bool IsSectorUnlock(const Quenlo::Bank::Resource* resource);
+    void UnlockSector(Quenlo::Bank::Resource* resource);
+    void SendUpdates();
+
+    const std::vector<engine::Ref<MarketCell>>& Cells() const { return cells; }
+
+    static void Describe(engine::Schema<MarketGrid>& s);
+
+protected:
+    // Replaces the singleton base's creation step: no duplicate check, no keeping across loads.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void HandleExpansion(Interactables::ExpansionBuyable* expansion);
+};
+
+}  // namespace Quenlo::Tillbrook::Grids

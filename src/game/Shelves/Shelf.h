@@ -1,0 +1,98 @@
+// A shelf: the place where one product is stocked (a one-slot inventory) and sold. The player fills it
+// from a carried box; customers take its units. Every change of its stock is raised class-wide.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
+#include "src/Quenlo.Bank/Inventory.h"
+#include "src/Quenlo.Bank/Resource.h"
+#include "src/Quenlo.SaveSystem/PersistentIntegerBehaviour.h"
+#include "src/Quenlo.Utils/GameEvent.h"
+#include "src/game/ITeleportToFront.h"
+#include "src/game/Interactables/IGrabbable.h"
+#include "src/game/Interactables/IInteractable.h"
+#include "src/game/Sectors/ISector.h"
+
+namespace Quenlo::Tillbrook::Singletons {
+struct ShelfParameters;
+}
+
+namespace Quenlo::Tillbrook::Shelves {
+
+class ShelfVisual;
+
+class Shelf : public engine::Behaviour,
+              public Interactables::IInteractable,
+              public ITeleportToFront,
+              public Quenlo::Market::Sectors::IChangedSector,
+              public Quenlo::Market::Sectors::ISector {
+public:
+    static constexpr float StartUpDelay = 0.9f;
+
+    float fillSpeed = 12.f;
+    engine::Ref<Quenlo::Bank::Inventory> inventory;
+    engine::Ref<Quenlo::SaveSystem::PersistentIntegerBehaviour> storeFillPersistence;
+    engine::Ref<ShelfVisual> shelfVisual;
+    engine::Ref<Quenlo::Utils::GameEvent> shelfFillIsLowEvent;
+    engine::Ref<Quenlo::Utils::GameEvent> shelfFillNormalEvent;
+    bool printLogs = false;
+    bool isExotic = false;
+
+    static inline engine::Event<Shelf*, int32_t> OnShelfFillChanged;                // new amount
+    static inline engine::Event<Shelf*, int32_t, int32_t> OnShelfFillChangedValue;  // new, old amount
+    static inline engine::Event<Shelf*> OnShelfFilled;
+    static inline engine::Event<Shelf*> OnShelfFillIsLow;
+    static inline engine::Event<Shelf*> OnShelfFillIsNormal;
+
+    // Slot 0's resource; nothing when the inventory has no slot.
+    Quenlo::Bank::Resource* Product() const;
+    Quenlo::Bank::Resource* Resource() const override { return Product(); }
+    bool IsExotic() const { return isExotic; }
+    Quenlo::Bank::Inventory* Inventory() const { return inventory.Get(); }
+    static Singletons::ShelfParameters& ShelfParameters();
+
+    bool IsInteractionActive() const override { return isInteractionActive; }
+    // The stock is not full.
+    bool CanInteractWith() const override;
+    bool IsBeingFilled() const { return objectFillingShelf.Get() != nullptr; }
+    float FillProgress() const { return fillProgress; }
+    void SetFillProgress(float value);
+    engine::Transform* ObjectInteractingWith() const;
+    void SetObjectInteractingWith(engine::Transform* value);
+    engine::Transform* TransformFillingShelf() const;
+    Interactables::IGrabbable* ObjectFillingShelf() const { return objectFillingShelf.Get(); }
+
+    void EnterInteraction(Interactables::IInteractor* interactor, float withDelay) override;
+    void LeaveInteraction(Interactables::IInteractor* interactor, float withDelay) override;
+    void StopFill(Interactables::IGrabbable* grabbable);
+    void FillShelfImmediatly();
+    void FillShelfUntilFull(float fillingSpeed);
+    void AutoFillShelfWithoutBox();
+    engine::Vec3 GetClosestInteractionArea(const engine::Vec3& closestToPosition);
+    void CheckInteractionAreas();
+    void CallShelfFillEvents();
+    void TeleporToFront(engine::Transform& obj) override;
+    void OnChangedSector(Quenlo::Bank::Resource* resource) override;
+
+    static void Describe(engine::Schema<Shelf>& s);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    float fillProgress = 0.f;
+    bool isInteractionActive = false;
+    bool filling = false;
+    // Transforms are kept through their scene objects.
+    engine::Ref<engine::SceneObject> objectInteractingWith;
+    engine::Ref<engine::SceneObject> transformFillingShelf;
+    engine::Ref<Interactables::IGrabbable> objectFillingShelf;
+};
+
+}  // namespace Quenlo::Tillbrook::Shelves

@@ -1,0 +1,66 @@
+// The scene's expansions: their prices in unlock order, the registered ones not yet bought, and the counts
+// of what expanded in this scene (rebuilt at every load as paid expansions rebuild themselves).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "src/Quenlo.Utils/Singleton.h"
+
+namespace Quenlo::Tillbrook::Interactables {
+class ExpansionBuyable;
+}
+
+namespace Quenlo::Tillbrook::Singletons {
+
+class ExpansionManager : public Quenlo::Utils::Singleton<ExpansionManager> {
+public:
+    using ExpansionBuyable = Interactables::ExpansionBuyable;
+    static constexpr int32_t FallbackMoneyValue = 12345;
+
+    static inline engine::Event<> OnAnyExpansionBought;
+    static inline engine::Event<ExpansionBuyable*> OnExpansionBought;
+
+    // Class-wide; each reads 0, false or nothing without a manager.
+    static const std::vector<int32_t>* ExpansionUnlockOrder();
+    static int32_t GetExpansionCost(int32_t expansionOrder);
+    static bool IsExpansionUnlocked(const ExpansionBuyable* expansion);
+    static bool ListIsInvalid();
+    static std::vector<engine::Ref<ExpansionBuyable>>* ListOfAvailableExpansions();
+    static int32_t NumberOfAvailableExpansions();
+    static void AddExpansion(ExpansionBuyable* expansion);
+    static bool RemoveExpansion(ExpansionBuyable* expansion);
+    static void BoughtExpansion(ExpansionBuyable* expansion, bool boughtNow);
+    static int32_t NumberOfBoughtShelves();
+    static void SetNumberOfBoughtShelves(int32_t value);
+    static int32_t NumberOfBoughtSectors();
+    static void SetNumberOfBoughtSectors(int32_t value);
+    static int32_t NumberOfAllExpansionsBought();
+    static void SetNumberOfAllExpansionsBought(int32_t value);
+    static int32_t TotalExpansionsInMarket();
+    static float ExpansionsBoughtPercentage();
+    static int32_t GetMaxExpansionCost();
+    // Copies up to `amount` expansions with cost remaining into `result` (sized to every expansion found).
+    static int32_t GetNextBuyableExpansions(int32_t amount, std::vector<ExpansionBuyable*>& result);
+    static void OpenAllExpansions();
+    static void ResetAllExpansions();
+
+    int32_t ExpansionCount() const;
+
+    static void Describe(engine::Schema<ExpansionManager>& s);
+
+protected:
+    bool SetUp() override;
+
+private:
+    int32_t boughtSectors = 0;
+    int32_t boughtShelves = 0;
+    int32_t allExpansionsBought = 0;
+    std::vector<engine::Ref<ExpansionBuyable>> listOfAvailableExpansions;
+    std::vector<engine::Ref<ExpansionBuyable>> buyableBehaviorBases;
+};
+
+}  // namespace Quenlo::Tillbrook::Singletons
