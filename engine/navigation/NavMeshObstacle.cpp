@@ -1,0 +1,26 @@
+#include "engine/navigation/NavMeshObstacle.h"
+
+#include "engine/navigation/NavigationSystem.h"
+
+ENGINE_REGISTER_TYPE(engine::NavMeshObstacle, "NavMeshObstacle", engine::Behaviour)
+
+namespace engine {
+
+void NavMeshObstacle::Describe(Schema<NavMeshObstacle>& s) {
+    s.Field("shape", &NavMeshObstacle::shape)
+        .Field("center", &NavMeshObstacle::center)
+        .Field("size", &NavMeshObstacle::size)
+        .Field("radius", &NavMeshObstacle::radius)
+        .Field("height", &NavMeshObstacle::height)
+        .Field("carving", &NavMeshObstacle::carving)
+        .Field("carvingMoveThreshold", &NavMeshObstacle::carvingMoveThreshold)
+        .Field("carvingTimeToStationary", &NavMeshObstacle::carvingTimeToStationary);
+}
+
+void NavMeshObstacle::OnEnable() { NavigationSystem::Current().AddObstacle(*this); }
+
+void NavMeshObstacle::OnDisable() {
+    if (auto* system = NavigationSystem::CurrentOrNull()) system->RemoveObstacle(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/navigation/NavMeshSurface.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+
+#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/NavigationSystem.h"
+
+ENGINE_REGISTER_TYPE(engine::NavMeshSurface, "NavMeshSurface", engine::Behaviour)
+ENGINE_REGISTER_TYPE(engine::NavigationStatic, "NavigationStatic", engine::Behaviour)
+
+namespace engine {
+
+NavMeshSurface::NavMeshSurface() = default;
+NavMeshSurface::~NavMeshSurface() = default;
+
+void NavMeshSurface::Describe(Schema<NavMeshSurface>& s) {
+    s.Field("layerMask", &NavMeshSurface::layerMask)
+        .Field("agentRadius", &NavMeshSurface::agentRadius)
+        .Field("agentHeight", &NavMeshSurface::agentHeight)
+        .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
+        .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
+        .Field("cellSize", &NavMeshSurface::cellSize)
+        .Field("tileSize", &NavMeshSurface::tileSize);
+}
+
+void NavMeshSurface::OnEnable() { NavigationSystem::Current().AddSurface(*this); }
+
+void NavMeshSurface::OnDisable() {
+    if (auto* system = NavigationSystem::CurrentOrNull()) system->RemoveSurface(*this);
+}
+
+bool NavMeshSurface::HasMesh() const {
+    if (auto* system = NavigationSystem::CurrentOrNull()) system->Flush();
+    if (!data_) return false;
+    const dtNavMesh* mesh = data_->Mesh();
+    for (int i = 0; i < mesh->getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = mesh->getTile(i); tile && tile->header && tile->header->polyCount > 0) return true;
+    return false;
+}
+
+void NavMeshSurface::Rebuild() { needsBake_ = true; }
+
+NavigationStatic::NavigationStatic() = default;
+NavigationStatic::~NavigationStatic() = default;
+
+void NavigationStatic::OnEnable() { NavigationSystem::Current().AddStatic(*this); }
+
+void NavigationStatic::OnDisable() {
+    if (auto* system = NavigationSystem::CurrentOrNull()) system->RemoveStatic(*this);
+}
+
+}  // namespace engine
