@@ -54,6 +54,12 @@ std::string_view PlatformName(Platform platform) {
     return "Unknown";
 }
 
+std::vector<std::pair<Platform, const char*>> DescribeEnum(Platform) {
+    std::vector<std::pair<Platform, const char*>> out;
+    for (auto& [p, name] : PlatformNames) out.emplace_back(p, name.data());
+    return out;
+}
+
 std::optional<Platform> PlatformFromName(std::string_view name) {
     for (auto& [p, n] : PlatformNames)
         if (n == name) return p;

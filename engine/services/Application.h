@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Event.h"
 
@@ -26,6 +28,8 @@ enum class Platform {
 };
 
 std::string_view PlatformName(Platform platform);
+// Content names platforms as PlatformName gives them.
+std::vector<std::pair<Platform, const char*>> DescribeEnum(Platform);
 // The platform with exactly that name, as content writes it.
 std::optional<Platform> PlatformFromName(std::string_view name);
 

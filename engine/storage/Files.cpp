@@ -119,9 +119,15 @@ std::optional<std::string> Files::Read(std::string_view name) {
 
 bool Files::Write(std::string_view name, std::string_view content) {
     auto path = PathOf(name);
-    if (!path || !MayStoreIn(*path, "writing")) return false;
+    return path && MayStoreIn(*path, "writing") && WritePath(*path, content);
+}
+
+bool Files::IsRelativeInside(std::string_view name) { return NameStaysInside(name); }
+
+bool Files::WritePath(const fs::path& target, std::string_view content) {
+    const fs::path* path = &target;
     std::error_code ec;
-    fs::create_directories(path->parent_path(), ec);
+    if (!path->parent_path().empty()) fs::create_directories(path->parent_path(), ec);
     if (ec) {
         Log::Error("Files: cannot create the folder of {} ({}).", path->string(), ec.message());
         return false;

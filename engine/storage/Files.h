@@ -25,6 +25,12 @@ public:
     // the previous file is then untouched.
     static bool Write(std::string_view name, std::string_view content);
 
+    // The same atomic replace for a file anywhere (authoring tools writing beside the content).
+    static bool WritePath(const std::filesystem::path& path, std::string_view content);
+
+    // Whether a relative name stays below the folder it is taken in: not empty, not absolute, no "..".
+    static bool IsRelativeInside(std::string_view name);
+
     // True when a file was removed; an absent file is not an error.
     static bool Delete(std::string_view name);
 
