@@ -1,0 +1,87 @@
+// The game's screen joystick over the first touch, and the one-action interaction events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/cameras/Screen.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputAction.h"
+#include "engine/testing/Testing.h"
+#include "src/Quenlo.Inputs/TouchInput2D.h"
+#include "src/game/Inputs/InputInteraction.h"
+#include "src/game/Singletons/InputManager.h"
+
+using namespace engine;
+using Quenlo::Inputs::TouchInput2D;
+using Quenlo::Tillbrook::Singletons::InputManager;
+
+namespace {
+
+class InputManagerTest : public engine::testing::RuntimeTest {
+protected:
+    InputDriver& drive = rt().Service<Input>().Driver();
+    void Frame(int n = 1) { rt().StepFrames(n, 0.02); }
+};
+
+TEST_F(InputManagerTest, PortraitOffsetsMeasureTheSameAlongBothAxes) {
+    Screen::SetSize(1080, 1920);
+    rt().CreateObject("Touch").AddComponent<TouchInput2D>();
+    TouchInput2D::inputStarted = false;
+    auto* manager = rt().CreateObject("Input Manager").AddComponent<InputManager>();
+    manager->inputDeadzone = 0.1f;
+    Frame();
+
+    drive.BeginTouch(1, {540, 960});
+    Frame();
+    drive.MoveTouch(1, {0.55f * 1080, 960});
+    Frame(2);
+    EXPECT_NEAR(manager->FrameDirectionVector().x, 0.028125f, 1e-5f);
+    EXPECT_NEAR(manager->XAxisNormalizedDelta(), 0.5625f, 1e-4f);
+    EXPECT_NEAR(manager->NormalizedDeltaMagnitude(), 0.5625f, 1e-4f);
+    EXPECT_EQ(manager->FrameDirectionVectorNormalized(), Vec2(0.f)) << "inside the dead zone";
+
+    drive.MoveTouch(1, {540, 0.55f * 1920});
+    Frame(2);
+    EXPECT_NEAR(manager->FrameDirectionVector().y, 0.05f, 1e-5f);
+    EXPECT_NEAR(manager->NormalizedDeltaMagnitude(), 1.f, 1e-4f);
+
+    drive.EndTouch(1);
+    Frame(2);
+    EXPECT_FALSE(manager->IsHoldingDownTap());
+    EXPECT_NEAR(manager->NormalizedDeltaMagnitude(), 1.f, 1e-4f) << "the last value stays after the end";
+}
+
+TEST_F(InputManagerTest, InteractionActionRaisesItsThreeEvents) {
+    auto* actions = rt().CreateAsset<InputActionAsset>("Controls");
+    actions->AddMap("Player")
+        .AddAction("Tap", InputActionType::Button, InputValueType::Button)
+        .AddBinding(InputBinding::ForKey(Key::Space));
+    auto* strategy = rt().CreateAsset<Quenlo::Inputs::InteractionStrategy>("Interaction");
+    strategy->inputActionAsset.Reset(actions);
+    strategy->actionMap = "Player";
+    strategy->action = "Tap";
+    auto* table = rt().CreateAsset<Quenlo::Inputs::InputsByPlatformTable>("Table");
+    table->inputStrategies.push_back({Ref<Quenlo::Inputs::InputStrategy>(strategy), {Platform::LinuxPlayer}});
+
+    auto& o = rt().CreateObject("Tap Input");
+    o.SetActive(false);
+    auto* interaction = o.AddComponent<Quenlo::Inputs::InputInteraction>();
+    interaction->inputsByPlatform.Reset(table);
+    o.SetActive(true);
+    std::vector<std::string> seen;
+    interaction->OnStartInteraction.Add(&o, [&seen] { seen.push_back("start"); });
+    interaction->OnInteracting.Add(&o, [&seen] { seen.push_back("interacting"); });
+    interaction->OnStopInteracting.Add(&o, [&seen] { seen.push_back("stop"); });
+
+    drive.PressKey(Key::Space);
+    Frame();
+    drive.ReleaseKey(Key::Space);
+    Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"start", "interacting", "stop"}));
+    rt().Destroy(&o);
+    Frame();
+}
+
+}  // namespace
