@@ -1,0 +1,4 @@
+#include "src/game/ExoticComponent.h"
+
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::ExoticComponent, "Quenlo.Tillbrook.ExoticComponent",
+                     Quenlo::Bank::ResourceComponent)

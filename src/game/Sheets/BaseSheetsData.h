@@ -1,0 +1,42 @@
+// An asset whose values come from, or go to, one worksheet of a spreadsheet. Authoring time only: the
+// balance import runs it; the game never does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/DataAsset.h"
+#include "engine/core/Types.h"
+#include "src/game/Sheets/SheetsService.h"
+
+namespace Quenlo {
+
+class BaseSheetsData : public engine::DataAsset {
+public:
+    std::string sheetURL;
+    std::string associatedWorksheet;
+
+    // Each reads (sheetURL, associatedWorksheet) and runs its step on the worksheet; true when the
+    // worksheet arrived within the call (a service that cannot read it logs an error).
+    bool TryToUploadData(ISheetsService& sheets);
+    bool TryToDownloadData(ISheetsService& sheets);
+    void DownloadDataInternal(const SheetWorksheet& worksheet) { DownloadData(worksheet); }
+
+    virtual void UploadData(const SheetWorksheet& worksheet) = 0;
+    virtual void DownloadData(const SheetWorksheet& worksheet) = 0;
+
+    // A cell's text as a decimal integer or number, blanks around it allowed; nothing for anything else.
+    static std::optional<int32_t> ParseInteger(std::string_view text);
+    static std::optional<float> ParseFloat(std::string_view text);
+
+    static void Describe(engine::Schema<BaseSheetsData>& s);
+
+protected:
+    // Runs `step` on the worksheet; false when it could not be read.
+    bool WithWorksheet(ISheetsService& sheets, std::function<void(const SheetWorksheet&)> step);
+};
+
+}  // namespace Quenlo

@@ -1,0 +1,71 @@
+// Test fixture for the store simulation: a market scene with its tuning asset, scene singletons built on
+// demand, shelves at chosen fills, and handlers on class-wide events that end with the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/testing/Testing.h"
+#include "src/Quenlo.Bank/Inventory.h"
+#include "src/Quenlo.Bank/Resource.h"
+#include "src/game/Shelves/Shelf.h"
+#include "src/game/Shelves/ShelvesManager.h"
+#include "src/game/Singletons/GlobalParameters.h"
+#include "src/game/Singletons/SceneParameters.h"
+
+namespace markettest {
+
+class MarketTest : public engine::testing::RuntimeTest {
+protected:
+    MarketTest() {
+        rt().CreateScene("Market");
+        tuning = rt().CreateAsset<Quenlo::Tillbrook::Singletons::GlobalParameters>("Tuning");
+        rt().CreateObject("SceneParameters")
+            .AddComponent<Quenlo::Tillbrook::Singletons::SceneParameters>()
+            ->sceneParameters.Reset(tuning);
+    }
+    ~MarketTest() override {
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+    }
+
+    // A scene singleton on an object of its own.
+    template <class T>
+    T& Add(const std::string& name) {
+        return *rt().CreateObject(name).AddComponent<T>();
+    }
+
+    // A shelf of `places` holding `units` of `product`, registered with the shelves manager.
+    Quenlo::Tillbrook::Shelves::Shelf& AddShelf(Quenlo::Bank::Resource* product, int32_t places, int32_t units) {
+        auto& object = rt().CreateObject("Shelf");
+        object.SetActive(false);
+        auto* stock = object.AddComponent<Quenlo::Bank::Inventory>();
+        Quenlo::Bank::Slot slot;
+        slot.resource.Reset(product);
+        slot.maxAmount = places;
+        slot.amount = units;
+        stock->slots.push_back(slot);
+        auto* shelf = object.AddComponent<Quenlo::Tillbrook::Shelves::Shelf>();
+        shelf->inventory.Reset(stock);
+        object.SetActive(true);
+        return *shelf;
+    }
+
+    Quenlo::Bank::Resource* Product(const std::string& name) { return rt().CreateAsset<Quenlo::Bank::Resource>(name); }
+
+    template <class... Args, class F>
+    void On(engine::Event<Args...>& event, F&& handler) {
+        engine::EventToken token = event.Add(typename engine::Event<Args...>::Handler(std::forward<F>(handler)));
+        undo.push_back([&event, token] { event.Remove(token); });
+    }
+
+    Quenlo::Tillbrook::Singletons::GlobalParameters* tuning = nullptr;
+    std::vector<std::function<void()>> undo;
+};
+
+}  // namespace markettest
