@@ -123,7 +123,8 @@ void Monetization::Report(Completion step, bool hasEnded) {
 }
 
 void Monetization::Complete(Ad* ad, Completion step, bool hasEnded, bool detached) {
-    FPSCounter::Continue();
+    const bool otherAdOnScreen = detached && lastAd;
+    if (!otherAdOnScreen) FPSCounter::Continue();
     if (step == Completion::Success) {
         if (ad) ad->SuccessAd();
         OnAnyAdSuccess.Invoke(ad);
@@ -137,7 +138,7 @@ void Monetization::Complete(Ad* ad, Completion step, bool hasEnded, bool detache
     if (ad) ad->EndAd();
     OnAnyAdEnded.Invoke(ad);
     OnAnyAdEndedEditorEvent.Invoke();
-    if (detached && lastAd) return;
+    if (otherAdOnScreen) return;
     HideAd();
     lastAd.Reset();
 }
