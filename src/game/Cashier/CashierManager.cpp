@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
 #include "src/game/Cashier/CashierBehavior.h"
 
 namespace Quenlo::Tillbrook::Cashier {
@@ -26,7 +27,49 @@ const std::vector<engine::Ref<CashierBehavior>>* CashierManager::ListOfCashiers(
     return manager ? &manager->listOfCashiers : nullptr;
 }
 
-CashierBehavior* CashierManager::CashierWithLeastPeopleOnQueue() { return nullptr; }
+const std::vector<CashierBehavior*>* CashierManager::ActiveCashiers() {
+    auto* manager = Instance();
+    if (!manager) return nullptr;
+    static std::vector<CashierBehavior*> active;
+    active.clear();
+    active.reserve(6);
+    for (auto& c : manager->listOfCashiers)
+        if (auto* cashier = c.Get(); cashier && cashier->Owner().ActiveInHierarchy()) active.push_back(cashier);
+    return &active;
+}
+
+int32_t CashierManager::NumberOfCustomersInQueues() {
+    auto* active = ActiveCashiers();
+    int32_t total = 0;
+    if (active)
+        for (auto* c : *active) total += c->NumberOfCustomersOnQueue();
+    return total;
+}
+
+CashierBehavior* CashierManager::CashierWithLeastPeopleOnQueue() {
+    auto* active = ActiveCashiers();
+    if (!active) return nullptr;
+    CashierBehavior* best = nullptr;
+    for (auto* c : *active)
+        if (c->IsThisCashierOpen() && (!best || c->NumberOfCustomersOnQueue() < best->NumberOfCustomersOnQueue()))
+            best = c;
+    return best;
+}
+
+CashierBehavior* CashierManager::ClosestCashierToPosition(const engine::Vec3& point) {
+    auto* active = ActiveCashiers();
+    if (!active) return nullptr;
+    CashierBehavior* best = nullptr;
+    float bestDistance = 0.f;
+    for (auto* c : *active) {
+        float d = glm::distance(c->Owner().GetTransform().Position(), point);
+        if (!best || d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
 
 void CashierManager::Describe(engine::Schema<CashierManager>&) {}
 

@@ -1,0 +1,5 @@
+#include "src/game/NPC/NpcCashier.h"
+
+#include "src/game/Cashier/CashierBehavior.h"
+
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::NPC::NpcCashier, "Quenlo.Tillbrook.NPC.NpcCashier", engine::Behaviour)
