@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Application.h"
+#include "engine/services/InstalledSdk.h"
 #include "engine/services/Text.h"
 #include "engine/storage/Files.h"
 
@@ -18,13 +19,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct AnalyticsSdkSlot : RuntimeService {
-    std::unique_ptr<AnalyticsSdk> sdk;
-};
+using Slot = detail::InstalledSdk<AnalyticsSdk>;
 
 Json FieldsToJson(const AnalyticsFields& fields) {
     Json out = Json::object();
-    for (auto& [key, value] : fields) std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (auto& entry : fields) std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
     return out;
 }
 
@@ -116,15 +115,14 @@ const char* ToString(AnalyticsFlow flow) {
 }
 
 AnalyticsSdk& AnalyticsSdk::Of(Runtime& runtime) {
-    auto& slot = runtime.Service<AnalyticsSdkSlot>();
-    if (!slot.sdk) slot.sdk = std::make_unique<JsonLinesAnalytics>();
-    return *slot.sdk;
+    return Slot::Of(runtime,
+                    [](Runtime&) -> std::unique_ptr<AnalyticsSdk> { return std::make_unique<JsonLinesAnalytics>(); });
 }
 
 AnalyticsSdk& AnalyticsSdk::Current() { return Of(Runtime::Current()); }
 
 void AnalyticsSdk::Install(Runtime& runtime, std::unique_ptr<AnalyticsSdk> sdk) {
-    runtime.Service<AnalyticsSdkSlot>().sdk = std::move(sdk);
+    Slot::Install(runtime, std::move(sdk));
 }
 
 namespace {

@@ -1,17 +1,12 @@
 #include "engine/services/PublisherSdk.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/services/InstalledSdk.h"
 #include "engine/services/SimulatedPublisherSdk.h"
 
 namespace engine {
 
 namespace {
-// Holds the runtime's SDK; the simulated default is made on first use.
-struct PublisherSdkSlot : RuntimeService {
-    explicit PublisherSdkSlot(Runtime& runtime) : runtime(runtime) {}
-    Runtime& runtime;
-    std::unique_ptr<PublisherSdk> sdk;
-};
+using Slot = detail::InstalledSdk<PublisherSdk>;
 }  // namespace
 
 const char* ToString(AdOutcome outcome) {
@@ -29,9 +24,9 @@ const char* ToString(AdOutcome outcome) {
 }
 
 PublisherSdk& PublisherSdk::Of(Runtime& runtime) {
-    auto& slot = runtime.Service<PublisherSdkSlot>();
-    if (!slot.sdk) slot.sdk = std::make_unique<SimulatedPublisherSdk>(runtime, SimulatedPublisherSettings::Load());
-    return *slot.sdk;
+    return Slot::Of(runtime, [](Runtime& r) -> std::unique_ptr<PublisherSdk> {
+        return std::make_unique<SimulatedPublisherSdk>(r, SimulatedPublisherSettings::Load());
+    });
 }
 
 PublisherSdk& PublisherSdk::Current() { return Of(Runtime::Current()); }
@@ -42,7 +37,7 @@ PublisherSdk* PublisherSdk::CurrentOrNull() {
 }
 
 void PublisherSdk::Install(Runtime& runtime, std::unique_ptr<PublisherSdk> sdk) {
-    runtime.Service<PublisherSdkSlot>().sdk = std::move(sdk);
+    Slot::Install(runtime, std::move(sdk));
 }
 
 }  // namespace engine
