@@ -1,5 +1,7 @@
-// tillbrook: runs the demo market; headless with --headless (or without a display). --check-content
-// loads every content file, prints each problem as "file: pointer: reason" and exits 1 when there is one.
+// tillbrook: runs the demo market in a window when there is a display; headless with --headless (or without
+// a display). --check-content loads every content file, prints each problem as "file: pointer: reason" and
+// exits 1 when there is one. --screenshot FILE.png --frames N runs N frames in the window, writes its image
+// and quits.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +15,18 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/Application.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/window/Window.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
+    bool window = false;  // a window or nothing
+    bool fullscreen = false;
+    int frames = 0;
+    std::string screenshot;
     double seconds = 10.0;
     bool checkContent = false;
     std::string contentDir;
@@ -26,7 +34,8 @@ struct Options {
 
 void PrintUsage() {
     std::puts(
-        "usage: tillbrook [--headless] [--seconds N] [--content DIR]\n"
+        "usage: tillbrook [--window | --headless] [--fullscreen] [--seconds N] [--frames N] [--content DIR]\n"
+        "       tillbrook --screenshot FILE.png [--frames N] [--content DIR]\n"
         "       tillbrook --check-content [--content DIR]");
 }
 
@@ -42,6 +51,19 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
                 std::fprintf(stderr, "tillbrook: --seconds needs a non-negative number, got '%s'\n", argv[i]);
                 return false;
             }
+        } else if (a == "--window") {
+            opt.window = true;
+        } else if (a == "--fullscreen") {
+            opt.fullscreen = true;
+        } else if (a == "--screenshot" && i + 1 < argc) {
+            opt.screenshot = argv[++i];
+        } else if (a == "--frames" && i + 1 < argc) {
+            std::string_view v = argv[++i];
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), opt.frames);
+            if (ec != std::errc{} || p != v.data() + v.size() || opt.frames < 1) {
+                std::fprintf(stderr, "tillbrook: --frames needs a whole number of at least 1, got '%s'\n", argv[i]);
+                return false;
+            }
         } else if (a == "--check-content") {
             opt.checkContent = true;
         } else if (a == "--content" && i + 1 < argc) {
@@ -54,6 +76,18 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             PrintUsage();
             return false;
         }
+    }
+    if (!opt.screenshot.empty()) {
+        if (opt.headless) {
+            std::fprintf(stderr, "tillbrook: --screenshot needs a window, not --headless\n");
+            return false;
+        }
+        opt.window = true;
+        if (opt.frames == 0) opt.frames = 60;
+    }
+    if (opt.window && opt.headless) {
+        std::fprintf(stderr, "tillbrook: --window and --headless exclude each other\n");
+        return false;
     }
     return true;
 }
@@ -95,10 +129,39 @@ int main(int argc, char** argv) {
     else
         engine::Log::Error("Tillbrook: the build list of '{}' names no scene", root.string());
 
+    if (!opt.headless) {
+        std::string why;
+        engine::WindowOptions look;
+        look.fullscreen = opt.fullscreen;
+        if (auto window = engine::Window::Open(runtime, look, why)) {
+            engine::RunOptions run;
+            run.frames = opt.frames;
+            run.screenshot = opt.screenshot;
+            // A screenshot shows the same frames on every machine.
+            if (!opt.screenshot.empty()) {
+                run.paced = false;
+                run.fixedFrameTime = 1.0 / 60.0;
+            }
+            const int code = window->Run(run);
+            engine::Log::Info("Tillbrook: stopped after {} frames", engine::Time::FrameCount());
+            return code;
+        }
+        if (opt.window) {
+            std::fprintf(stderr, "tillbrook: --window cannot open a window: %s\n", why.c_str());
+            return 1;
+        }
+        engine::Log::Info("Tillbrook: no window ({}); running headless", why);
+    }
+
     const double dt = 1.0 / 60.0;
-    engine::Log::Info("Tillbrook: running headless for {} s of game time", opt.seconds);
-    runtime.StepSeconds(opt.seconds, dt);
-    runtime.Quit();
+    if (opt.frames > 0) {
+        engine::Log::Info("Tillbrook: running headless for {} frames", opt.frames);
+        runtime.StepFrames(opt.frames, dt);
+    } else {
+        engine::Log::Info("Tillbrook: running headless for {} s of game time", opt.seconds);
+        runtime.StepSeconds(opt.seconds, dt);
+    }
+    engine::Application::NotifyQuit();
     engine::Log::Info("Tillbrook: stopped after {} frames", engine::Time::FrameCount());
     return 0;
 }

@@ -17,16 +17,21 @@ function(tillbrook_library target)
   endif()
 endfunction()
 
-# tillbrook_test(<name> LINKS deps...): one GoogleTest binary per area, from every .cpp in the folder.
+# tillbrook_test(<name> [DISPLAY] LINKS deps...): one GoogleTest binary per area, from every .cpp in the
+# folder. DISPLAY runs it on a virtual display of its own (scripts/xvfb-test), as window tests need.
 function(tillbrook_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(ARG_DISPLAY)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-test $<TARGET_FILE:${name}> --gtest_brief=1)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "TILLBROOK_TEST=1" TIMEOUT 600)
 endfunction()
 

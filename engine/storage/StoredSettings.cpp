@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -101,6 +102,20 @@ std::optional<int32_t> StoredSettings::FindInt(std::string_view key) const {
 bool StoredSettings::HasKey(std::string_view key) const {
     auto it = values_.find(key);
     return it != values_.end() && !std::holds_alternative<std::monostate>(it->second.value);
+}
+
+std::vector<StoredEntry> StoredSettings::Entries() const {
+    std::vector<StoredEntry> out;
+    for (auto& [key, entry] : values_) {
+        if (auto* i = std::get_if<int32_t>(&entry.value))
+            out.push_back({key, "int", std::to_string(*i)});
+        else if (auto* f = std::get_if<float>(&entry.value))
+            out.push_back({key, "float", fmt::format("{}", *f)});
+        else if (auto* t = std::get_if<std::string>(&entry.value))
+            out.push_back({key, "string", *t});
+    }
+    std::sort(out.begin(), out.end(), [](const StoredEntry& a, const StoredEntry& b) { return a.key < b.key; });
+    return out;
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {

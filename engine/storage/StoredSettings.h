@@ -18,6 +18,13 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// One stored value as the debug panel lists it.
+struct StoredEntry {
+    std::string key;
+    std::string type;  // "int", "float" or "string"
+    std::string value;
+};
+
 class StoredSettings {
 public:
     static constexpr std::string_view DatabaseName = "settings.db";
@@ -45,6 +52,8 @@ public:
     bool HasKey(std::string_view key) const;
     // The value when the key holds an int; nothing when it is absent or of another type.
     std::optional<int32_t> FindInt(std::string_view key) const;
+    // Every key with a value, sorted by key; numbers as invariant text.
+    std::vector<StoredEntry> Entries() const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

@@ -1,0 +1,237 @@
+#include "engine/window/DebugOverlay.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <string_view>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Types.h"
+#include "engine/storage/StoredSettings.h"
+#include "engine/window/SceneDrawer.h"
+#include "engine/window/Window.h"
+
+namespace engine::window {
+
+namespace {
+constexpr size_t kConsoleLines = 500;
+
+// Applies an edited field through the same reader content loading uses, so its checks apply too.
+class EditContext : public ReadContext {
+public:
+    explicit EditContext(std::string field) : field_(std::move(field)) {}
+    Object* FindById(std::string_view) override { return nullptr; }
+    void Error(std::string_view reason) override { Log::Warning("Debug: field '{}' not changed: {}", field_, reason); }
+
+private:
+    std::string field_;
+};
+
+// One editor for a field's current value by its kind; true when the value was changed.
+bool EditValue(const char* label, const std::string& kind, Json& v) {
+    if (kind == "bool" && v.is_boolean()) {
+        bool b = v.get<bool>();
+        if (!ImGui::Checkbox(label, &b)) return false;
+        v = b;
+        return true;
+    }
+    if (kind == "int" && v.is_number_integer()) {
+        int i = v.get<int>();
+        if (!ImGui::InputInt(label, &i)) return false;
+        v = i;
+        return true;
+    }
+    if (kind == "float" && v.is_number()) {
+        float f = v.get<float>();
+        if (!ImGui::DragFloat(label, &f, 0.05f)) return false;
+        v = f;
+        return true;
+    }
+    if ((kind == "string" || kind == "enum") && v.is_string()) {
+        std::string s = v.get<std::string>();
+        if (!ImGui::InputText(label, &s, ImGuiInputTextFlags_EnterReturnsTrue)) return false;
+        v = s;
+        return true;
+    }
+    if ((kind == "vector" || kind == "color" || kind == "rotation") && v.is_array() && v.size() >= 2 && v.size() <= 4) {
+        float f[4] = {};
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) return false;
+            f[i] = v[i].get<float>();
+        }
+        bool changed = false;
+        if (kind == "color" && v.size() == 4)
+            changed = ImGui::ColorEdit4(label, f);
+        else if (v.size() == 2)
+            changed = ImGui::DragFloat2(label, f, 0.05f);
+        else if (v.size() == 3)
+            changed = ImGui::DragFloat3(label, f, 0.05f);
+        else
+            changed = ImGui::DragFloat4(label, f, 0.05f);
+        if (!changed) return false;
+        for (size_t i = 0; i < v.size(); ++i) v[i] = f[i];
+        return true;
+    }
+    // References, lists and records are shown as their content text.
+    ImGui::TextDisabled("%s: %s", label, v.dump().c_str());
+    return false;
+}
+}  // namespace
+
+DebugOverlay::DebugOverlay() {
+    logToken_ = Log::OnMessage().Add([this](LogLevel level, const std::string& text) {
+        lines_.push_back({level, text});
+        if (lines_.size() > kConsoleLines) lines_.pop_front();
+    });
+}
+
+DebugOverlay::~DebugOverlay() { Log::OnMessage().Remove(logToken_); }
+
+void DebugOverlay::Draw(Runtime& runtime, const FrameStats& stats, SceneDrawer& scene) {
+    if (!shown) return;
+    ObjectTree(runtime);
+    Inspector();
+    Settings();
+    Console();
+    Frame(stats, scene);
+}
+
+void DebugOverlay::ObjectTree(Runtime& runtime) {
+    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(260, 360), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Objects")) {
+        for (auto& scene : runtime.Scenes()) {
+            if (!ImGui::TreeNodeEx(scene.get(), ImGuiTreeNodeFlags_DefaultOpen, "%s", scene->Name().c_str())) continue;
+            for (Transform* root : scene->Roots()) TreeNode(*root);
+            ImGui::TreePop();
+        }
+    }
+    ImGui::End();
+}
+
+void DebugOverlay::TreeNode(Transform& t) {
+    SceneObject& o = t.Owner();
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (t.Children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (selected_.Get() == &o) flags |= ImGuiTreeNodeFlags_Selected;
+    if (!o.ActiveInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    const bool open = ImGui::TreeNodeEx(&o, flags, "%s", o.Name().c_str());
+    if (!o.ActiveInHierarchy()) ImGui::PopStyleColor();
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_.Reset(&o);
+    if (!open) return;
+    for (Transform* child : t.Children()) TreeNode(*child);
+    ImGui::TreePop();
+}
+
+void DebugOverlay::Inspector() {
+    ImGui::SetNextWindowPos(ImVec2(280, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(340, 360), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Inspector")) {
+        SceneObject* o = selected_.Get();
+        if (!o) {
+            ImGui::TextDisabled("Select an object in the tree.");
+        } else {
+            bool active = o->ActiveSelf();
+            if (ImGui::Checkbox(o->Name().c_str(), &active)) o->SetActive(active);
+            ImGui::Text("tag %s, layer %d", o->Tag().c_str(), o->Layer());
+            Transform& t = o->GetTransform();
+            Vec3 p = t.LocalPosition();
+            if (ImGui::DragFloat3("position", &p.x, 0.05f)) t.SetLocalPosition(p);
+            Vec3 e = t.LocalEulerAngles();
+            if (ImGui::DragFloat3("rotation", &e.x, 0.5f)) t.SetLocalEulerAngles(e);
+            Vec3 s = t.LocalScale();
+            if (ImGui::DragFloat3("scale", &s.x, 0.05f)) t.SetLocalScale(s);
+            for (auto& c : o->Components()) {
+                const TypeInfo* type = TypeRegistry::Of(*c);
+                if (!type) continue;
+                ImGui::PushID(c.get());
+                if (ImGui::CollapsingHeader(type->Name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                        bool enabled = b->Enabled();
+                        if (ImGui::Checkbox("enabled", &enabled)) b->SetEnabled(enabled);
+                    }
+                    for (const FieldInfo* f : type->AllFields()) {
+                        Json v = f->write(c.get());
+                        if (!EditValue(f->name.c_str(), f->kind, v)) continue;
+                        EditContext ctx(f->name);
+                        f->read(c.get(), v, ctx);
+                    }
+                }
+                ImGui::PopID();
+            }
+        }
+    }
+    ImGui::End();
+}
+
+void DebugOverlay::Settings() {
+    ImGui::SetNextWindowPos(ImVec2(630, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(300, 200), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Stored settings")) {
+        if (ImGui::BeginTable("settings", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg)) {
+            ImGui::TableSetupColumn("key");
+            ImGui::TableSetupColumn("type");
+            ImGui::TableSetupColumn("value");
+            ImGui::TableHeadersRow();
+            for (const StoredEntry& e : StoredSettings::Current().Entries()) {
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(e.key.c_str());
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(e.type.c_str());
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(e.value.c_str());
+            }
+            ImGui::EndTable();
+        }
+    }
+    ImGui::End();
+}
+
+void DebugOverlay::Console() {
+    ImGui::SetNextWindowPos(ImVec2(10, 380), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(610, 200), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Console")) {
+        if (ImGui::Button("Clear")) lines_.clear();
+        ImGui::SameLine();
+        ImGui::Checkbox("follow", &follow_);
+        ImGui::BeginChild("lines");
+        for (auto& l : lines_) {
+            ImVec4 color = l.level == LogLevel::Error     ? ImVec4(1.f, 0.45f, 0.4f, 1.f)
+                           : l.level == LogLevel::Warning ? ImVec4(1.f, 0.85f, 0.4f, 1.f)
+                                                          : ImGui::GetStyleColorVec4(ImGuiCol_Text);
+            ImGui::TextColored(color, "%s", l.text.c_str());
+        }
+        if (follow_ && ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.f) ImGui::SetScrollHereY(1.f);
+        ImGui::EndChild();
+    }
+    ImGui::End();
+}
+
+void DebugOverlay::Frame(const FrameStats& stats, SceneDrawer& scene) {
+    ImGui::SetNextWindowPos(ImVec2(630, 220), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(300, 220), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Frame")) {
+        ImGui::Text("input events  %6.2f ms", stats.eventsMs);
+        ImGui::Text("game step     %6.2f ms", stats.stepMs);
+        ImGui::Text("draw scene    %6.2f ms", stats.sceneMs);
+        ImGui::Text("draw UI       %6.2f ms", stats.uiMs);
+        ImGui::Text("present       %6.2f ms", stats.presentMs);
+        ImGui::Text("%d draw calls, %d instances", stats.drawCalls, stats.instances);
+        ImGui::Separator();
+        ImGui::Checkbox("physics debug draw", &scene.drawPhysicsShapes);
+        // The navmesh lands with navigation; its shapes come through the same debug-draw list.
+        ImGui::BeginDisabled();
+        bool navmesh = false;
+        ImGui::Checkbox("navmesh debug draw (no navigation yet)", &navmesh);
+        ImGui::EndDisabled();
+        float scale = Time::TimeScale();
+        if (ImGui::SliderFloat("time scale", &scale, 0.f, 4.f)) Time::SetTimeScale(scale);
+    }
+    ImGui::End();
+}
+
+}  // namespace engine::window

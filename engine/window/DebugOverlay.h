@@ -1,0 +1,56 @@
+// The F1 debug overlay (Dear ImGui windows): the loaded scenes' object tree, the selected object's
+// components with their described fields (editable), the stored settings, the log console, the frame time
+// per phase, the debug-draw toggles and the time scale.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Runtime;
+class SceneObject;
+class Transform;
+struct FrameStats;
+}  // namespace engine
+
+namespace engine::window {
+
+class SceneDrawer;
+
+class DebugOverlay {
+public:
+    DebugOverlay();
+    ~DebugOverlay();
+    DebugOverlay(const DebugOverlay&) = delete;
+    DebugOverlay& operator=(const DebugOverlay&) = delete;
+
+    bool shown = false;
+    // Inside an ImGui frame.
+    void Draw(Runtime& runtime, const FrameStats& stats, SceneDrawer& scene);
+
+    SceneObject* Selected() const { return selected_.Get(); }
+    void Select(SceneObject* object) { selected_.Reset(object); }
+
+private:
+    void ObjectTree(Runtime& runtime);
+    void TreeNode(Transform& t);
+    void Inspector();
+    void Settings();
+    void Console();
+    void Frame(const FrameStats& stats, SceneDrawer& scene);
+
+    Ref<SceneObject> selected_;
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    std::deque<Line> lines_;
+    EventToken logToken_;
+    bool follow_ = true;
+};
+
+}  // namespace engine::window

@@ -1,0 +1,231 @@
+#include "engine/window/GpuResources.h"
+
+#include <stb_image.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine::window {
+
+namespace {
+GLuint Compile(const char* name, GLenum stage, const char* source) {
+    GLuint s = glCreateShader(stage);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char text[2048];
+        glGetShaderInfoLog(s, sizeof text, nullptr, text);
+        Log::Error("Window: the {} shader '{}' does not compile: {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                   name, text);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+void BindVertexAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+}
+
+void UploadArrays(GpuMesh& gpu, const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
+                  GLuint instanceBuffer) {
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertices);
+        glGenBuffers(1, &gpu.indices);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    BindVertexAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    BindInstanceAttributes(instanceBuffer);
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
+}
+}  // namespace
+
+GLuint BuildProgram(const char* name, const char* vertex, const char* fragment) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex);
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char text[2048];
+        glGetProgramInfoLog(p, sizeof text, nullptr, text);
+        Log::Error("Window: the shader '{}' does not link: {}", name, text);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void BindInstanceAttributes(GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    for (GLuint col = 0; col < 4; ++col) {
+        glEnableVertexAttribArray(3 + col);
+        glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(InstanceData, model) + col * 4 * sizeof(float)));
+        glVertexAttribDivisor(3 + col, 1);
+    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InstanceData, color)));
+    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InstanceData, emission)));
+    glVertexAttribDivisor(8, 1);
+}
+
+GpuResources::GpuResources(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {
+    const unsigned char white[4] = {255, 255, 255, 255};
+    white_ = MakeTexture(1, 1, white);
+}
+
+GpuResources::~GpuResources() {
+    for (auto& [id, t] : textures_)
+        if (t.name != white_) glDeleteTextures(1, &t.name);
+    glDeleteTextures(1, &white_);
+    for (auto& [id, m] : meshes_) FreeMesh(m);
+    FreeMesh(quad_);
+}
+
+GLuint GpuResources::TextureFor(Texture* texture) {
+    if (!texture) return white_;
+    auto [it, added] = textures_.try_emplace(texture->InstanceId());
+    if (!added) return it->second.name;
+    it->second.texture.Reset(texture);
+    it->second.name = white_;
+    if (texture->path.empty()) return white_;
+    const auto file = root_ / texture->path;
+    int w = 0, h = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(1);  // OpenGL's rows start at the bottom
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        Log::Error("Window: texture '{}' cannot be read from '{}': {}", texture->Name(), file.string(),
+                   stbi_failure_reason());
+        return white_;
+    }
+    it->second.name = MakeTexture(w, h, data);
+    stbi_image_free(data);
+    // Sprites measure themselves in the texture's pixels; an asset authored without a size takes the file's.
+    if (texture->width <= 0 || texture->height <= 0) {
+        texture->width = w;
+        texture->height = h;
+    }
+    return it->second.name;
+}
+
+const GpuMesh* GpuResources::MeshFor(Mesh* mesh, GLuint instanceBuffer) {
+    if (!mesh || mesh->Triangles().empty()) return nullptr;
+    auto [it, added] = meshes_.try_emplace(mesh->InstanceId());
+    GpuMesh& gpu = it->second;
+    if (added || gpu.changeCount != mesh->ChangeCount()) {
+        gpu.mesh.Reset(mesh);
+        Upload(gpu, *mesh, instanceBuffer);
+    }
+    return gpu.indexCount ? &gpu : nullptr;
+}
+
+void GpuResources::Upload(GpuMesh& gpu, const Mesh& mesh, GLuint instanceBuffer) {
+    gpu.changeCount = mesh.ChangeCount();
+    const auto& pos = mesh.Vertices();
+    const auto& nrm = mesh.Normals();
+    std::vector<Vec2> uv;
+    mesh.GetUVs(0, uv);
+    std::vector<Vertex> vertices(pos.size());
+    for (size_t i = 0; i < pos.size(); ++i) {
+        Vec3 n = i < nrm.size() ? nrm[i] : Vec3(0, 1, 0);
+        Vec2 t = i < uv.size() ? uv[i] : Vec2(0.f);
+        vertices[i] = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {t.x, t.y}};
+    }
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.Triangles().size());
+    for (int32_t i : mesh.Triangles())
+        if (i >= 0 && static_cast<size_t>(i) < pos.size()) indices.push_back(static_cast<uint32_t>(i));
+    indices.resize(indices.size() - indices.size() % 3);
+    UploadArrays(gpu, vertices, indices, instanceBuffer);
+}
+
+const GpuMesh& GpuResources::Quad(GLuint instanceBuffer) {
+    if (!quad_.vao) {
+        std::vector<Vertex> v = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 0}},
+                                 {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 0}},
+                                 {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 1}},
+                                 {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1}}};
+        UploadArrays(quad_, v, {0, 1, 2, 0, 2, 3}, instanceBuffer);
+    }
+    return quad_;
+}
+
+void GpuResources::Sweep() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.mesh) {
+            ++it;
+            continue;
+        }
+        FreeMesh(it->second);
+        it = meshes_.erase(it);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.texture) {
+            ++it;
+            continue;
+        }
+        if (it->second.name != white_) glDeleteTextures(1, &it->second.name);
+        it = textures_.erase(it);
+    }
+}
+
+void GpuResources::FreeMesh(GpuMesh& gpu) {
+    if (!gpu.vao) return;
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vertices);
+    glDeleteBuffers(1, &gpu.indices);
+    gpu = {};
+}
+
+}  // namespace engine::window

@@ -1,0 +1,555 @@
+#include "engine/window/SceneDrawer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/cameras/Camera.h"
+#include "engine/cameras/Screen.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/DebugDraw.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::window {
+
+namespace {
+
+constexpr int kShadowSize = 2048;
+constexpr int kTransparentQueue = 3000;
+
+// Modes of the scene shader: lit meshes, unlit sprites, and particles (a soft disc without a texture).
+enum Mode { kLit = 0, kUnlit = 1, kParticle = 2 };
+
+const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vShadow;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vUV = aUV;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kSceneFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vShadow;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uMode;
+uniform int uShadows;
+uniform int uTextured;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+float Lit() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float sum = 0.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
+    return sum / 9.0;
+}
+void main() {
+    vec4 base = vColor * texture(uTexture, vUV);
+    if (uMode == 2 && uTextured == 0) base.a *= 1.0 - smoothstep(0.6, 1.0, length(vUV * 2.0 - 1.0));
+    if (base.a <= 0.002) discard;
+    vec3 color = base.rgb;
+    if (uMode == 0) {
+        float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+        color = base.rgb * (uAmbient + uLightColor * facing * Lit());
+    }
+    fragColor = vec4(color + vEmission, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() { vColor = aColor; gl_Position = uViewProjection * vec4(aPosition, 1.0); }
+)";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+void Put(float (&dst)[4], const Color& c) {
+    dst[0] = c.r;
+    dst[1] = c.g;
+    dst[2] = c.b;
+    dst[3] = c.a;
+}
+
+InstanceData Instance(const Mat4& model, const Color& color, const Color& emission) {
+    InstanceData d;
+    std::memcpy(d.model, glm::value_ptr(model), sizeof d.model);
+    Put(d.color, color);
+    Put(d.emission, emission);
+    return d;
+}
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The colour, emission and texture a renderer draws with: its material's, then its property block's.
+struct Look {
+    Color color = Color::White();
+    Color emission = Color::Black();
+    Texture* texture = nullptr;
+};
+
+Look LookOf(const Renderer& r, const Material* m) {
+    Look look;
+    if (m) {
+        if (m->HasColor("_BaseColor") || m->HasColor("_Color")) look.color = m->MainColor();
+        if (m->HasColor("_EmissionColor")) look.emission = m->GetColor("_EmissionColor");
+        look.texture = m->MainTexture();
+    }
+    if (r.HasPropertyBlock()) {
+        MaterialPropertyBlock block;
+        r.GetPropertyBlock(block);
+        for (const char* name : {"_BaseColor", "_Color"})
+            if (block.HasColor(name)) {
+                look.color = block.GetColor(name);
+                break;
+            }
+        if (block.HasColor("_EmissionColor")) look.emission = block.GetColor("_EmissionColor");
+        for (const char* name : {"_BaseMap", "_MainTex"})
+            if (Texture* t = block.GetTexture(name)) {
+                look.texture = t;
+                break;
+            }
+    }
+    return look;
+}
+
+void SetMatrix(GLuint program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+}  // namespace
+
+struct SceneDrawer::Item {
+    enum class Kind { Mesh, Sprite, Particles } kind = Kind::Mesh;
+    const GpuMesh* mesh = nullptr;
+    const Material* material = nullptr;
+    GLuint texture = 0;
+    bool textured = false;
+    int queue = 2000;
+    int sortingOrder = 0;
+    int layer = 0;
+    Vec3 center{0.f};
+    Bounds bounds;  // world, of meshes
+    InstanceData instance{};
+    Ref<ParticleSystemRenderer> particles;
+    Color tint = Color::White();
+};
+
+struct SceneDrawer::Batch {
+    const GpuMesh* mesh = nullptr;
+    GLuint texture = 0;
+    int mode = kLit;
+    bool textured = false;
+    size_t first = 0, count = 0;  // in scratch_
+};
+
+SceneDrawer::SceneDrawer(GpuResources& gpu) : gpu_(gpu) {
+    lit_ = BuildProgram("scene", kSceneVertex, kSceneFragment);
+    depth_ = BuildProgram("shadow", kDepthVertex, kDepthFragment);
+    lines_ = BuildProgram("lines", kLineVertex, kLineFragment);
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+SceneDrawer::~SceneDrawer() {
+    glDeleteProgram(lit_);
+    glDeleteProgram(depth_);
+    glDeleteProgram(lines_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowMap_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &lineBuffer_);
+}
+
+void SceneDrawer::Collect(const RenderRegistry& registry) {
+    items_.clear();
+    for (Renderer* r : registry.Renderers()) {
+        Item item;
+        item.layer = r->Owner().Layer();
+        const Material* material = r->SharedMaterial();
+        item.material = material;
+        item.queue = material ? material->renderQueue : 2000;
+        Look look = LookOf(*r, material);
+        item.texture = gpu_.TextureFor(look.texture);
+        item.textured = look.texture != nullptr;
+        const Mat4& world = r->GetTransform().LocalToWorld();
+        if (auto* particles = dynamic_cast<ParticleSystemRenderer*>(r)) {
+            item.kind = Item::Kind::Particles;
+            item.particles.Reset(particles);
+            item.tint = look.color;
+            item.mesh = &gpu_.Quad(instanceBuffer_);
+            item.queue = std::max(item.queue, kTransparentQueue);
+            item.center = particles->GetBounds().center;
+        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+            Sprite* s = sprite->sprite.Get();
+            if (!s) continue;
+            item.kind = Item::Kind::Sprite;
+            item.texture = gpu_.TextureFor(s->texture.Get());
+            item.textured = true;
+            item.mesh = &gpu_.Quad(instanceBuffer_);
+            item.queue = std::max(item.queue, kTransparentQueue);
+            item.sortingOrder = sprite->sortingOrder;
+            Bounds local = sprite->LocalBounds();
+            Vec2 size = s->WorldSize();
+            Mat4 model =
+                glm::translate(world, local.center) *
+                glm::scale(Mat4(1.f), Vec3(sprite->flipX ? -size.x : size.x, sprite->flipY ? -size.y : size.y, 1.f));
+            item.center = Vec3(world * Vec4(local.center, 1.f));
+            item.instance = Instance(model, Multiply(look.color, sprite->color), look.emission);
+        } else {
+            Mesh* mesh = nullptr;
+            if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r))
+                mesh = skinned->sharedMesh.Get();
+            else if (auto* filter = r->GetComponent<MeshFilter>())
+                mesh = filter->sharedMesh.Get();
+            item.mesh = gpu_.MeshFor(mesh, instanceBuffer_);
+            if (!item.mesh) continue;
+            item.bounds = r->GetBounds();
+            item.center = item.bounds.center;
+            item.instance = Instance(world, look.color, look.emission);
+        }
+        items_.push_back(std::move(item));
+    }
+}
+
+void SceneDrawer::DrawShadowMap() {
+    Bounds box;
+    bool any = false;
+    for (auto& item : items_)
+        if (item.kind == Item::Kind::Mesh && item.queue < kTransparentQueue) {
+            if (!any) box = item.bounds;
+            box.Encapsulate(item.bounds);
+            any = true;
+        }
+    if (!any) return;
+    // Fit the light's box around every opaque mesh, with room for their size.
+    const float radius = glm::length(box.extents) + 4.f;
+    const Vec3 direction = lightDirection_;
+    const Vec3 up = std::fabs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAt(box.center - direction * radius * 2.f, box.center, up);
+    const Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.f);
+    shadowMatrix_ = projection * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    glUseProgram(depth_);
+    SetMatrix(depth_, "uViewProjection", shadowMatrix_);
+    std::vector<Batch> batches;
+    scratch_.clear();
+    for (auto& item : items_)
+        if (item.kind == Item::Kind::Mesh && item.queue < kTransparentQueue) {
+            if (batches.empty() || batches.back().mesh != item.mesh)
+                batches.push_back({item.mesh, 0, kLit, false, scratch_.size(), 0});
+            scratch_.push_back(item.instance);
+            ++batches.back().count;
+        }
+    DrawBatches(batches, depth_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadows_ = true;
+}
+
+void SceneDrawer::DrawCameras(const RenderRegistry& registry, int width, int height) {
+    drawCalls_ = 0;
+    instances_ = 0;
+    if (!Ready()) return;
+    Collect(registry);
+    shadows_ = false;
+    lightColor_ = Color::Black();
+    if (Light* sun = registry.MainDirectionalLight()) {
+        lightDirection_ = glm::normalize(sun->GetTransform().Forward());
+        lightColor_ = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+        if (sun->shadows) DrawShadowMap();
+    }
+    ambient_ = registry.ambientColor;
+    for (Camera* camera : Camera::CamerasInDrawOrder()) DrawCamera(*camera);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+}
+
+void SceneDrawer::UseLitProgram(const Mat4& viewProjection) {
+    glUseProgram(lit_);
+    SetMatrix(lit_, "uViewProjection", viewProjection);
+    SetMatrix(lit_, "uShadowMatrix", shadowMatrix_);
+    glUniform1i(glGetUniformLocation(lit_, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(lit_, "uShadowMap"), 1);
+    glUniform1i(glGetUniformLocation(lit_, "uShadows"), shadows_ ? 1 : 0);
+    glUniform3f(glGetUniformLocation(lit_, "uLightDirection"), lightDirection_.x, lightDirection_.y, lightDirection_.z);
+    glUniform3f(glGetUniformLocation(lit_, "uLightColor"), lightColor_.r, lightColor_.g, lightColor_.b);
+    glUniform3f(glGetUniformLocation(lit_, "uAmbient"), ambient_.r, ambient_.g, ambient_.b);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneDrawer::DrawCamera(Camera& camera) {
+    const Rect px = camera.PixelRect();
+    const auto x = static_cast<GLint>(std::floor(px.x)), y = static_cast<GLint>(std::floor(px.y));
+    const auto w = static_cast<GLsizei>(std::ceil(px.width)), h = static_cast<GLsizei>(std::ceil(px.height));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            const Color& c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    const Mat4 view = camera.WorldToCameraMatrix();
+    const Mat4 viewProjection = camera.ProjectionMatrix() * view;
+    UseLitProgram(viewProjection);
+
+    // Opaque: instanced by mesh, material and texture, in queue order.
+    std::vector<const Item*> opaque, transparent;
+    for (auto& item : items_) {
+        if (!camera.SeesLayer(item.layer)) continue;
+        (item.queue < kTransparentQueue && item.kind == Item::Kind::Mesh ? opaque : transparent).push_back(&item);
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->material != b->material) return a->material < b->material;
+        return a->texture < b->texture;
+    });
+    std::vector<Batch> batches;
+    scratch_.clear();
+    const Material* lastMaterial = nullptr;
+    for (const Item* item : opaque) {
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        if (!last || last->mesh != item->mesh || last->texture != item->texture || lastMaterial != item->material)
+            batches.push_back({item->mesh, item->texture, kLit, item->textured, scratch_.size(), 0});
+        lastMaterial = item->material;
+        scratch_.push_back(item->instance);
+        ++batches.back().count;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    DrawBatches(batches, lit_);
+
+    // Transparent, sprites and particles: by queue, then sorting order, then far to near.
+    auto depthOf = [&](const Item* i) { return -(view * Vec4(i->center, 1.f)).z; };
+    std::stable_sort(transparent.begin(), transparent.end(), [&](const Item* a, const Item* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return depthOf(a) > depthOf(b);
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const Mat4 cameraToWorld = glm::inverse(view);
+    const Vec3 right(cameraToWorld[0]), up(cameraToWorld[1]), back(cameraToWorld[2]);
+    const float pixelsHigh = static_cast<float>(h);
+    for (const Item* item : transparent) {
+        batches.clear();
+        scratch_.clear();
+        if (item->kind == Item::Kind::Particles) {
+            ParticleSystemRenderer* pr = item->particles.Get();
+            auto* system = pr ? pr->GetComponent<ParticleSystem>() : nullptr;
+            if (!system) continue;
+            static thread_local std::vector<Particle> particles;
+            system->GetParticles(particles);
+            const bool local = system->simulationSpace == ParticleSimulationSpace::Local;
+            const Mat4& toWorld = pr->GetTransform().LocalToWorld();
+            for (auto& p : particles) {
+                Vec3 at = local ? Vec3(toWorld * Vec4(p.position, 1.f)) : p.position;
+                float size = p.startSize;
+                // A particle never appears larger than its renderer's share of the screen.
+                float depth = std::max(-(view * Vec4(at, 1.f)).z, camera.nearClipPlane);
+                float worldPerPixel =
+                    camera.orthographic ? camera.orthographicSize * 2.f / pixelsHigh
+                                        : 2.f * depth * std::tan(glm::radians(camera.fieldOfView) * 0.5f) / pixelsHigh;
+                float maxSize = pr->maxParticleSize * pixelsHigh * worldPerPixel;
+                float minSize = pr->minParticleSize * pixelsHigh * worldPerPixel;
+                size = std::clamp(size, minSize, std::max(minSize, maxSize));
+                Mat4 model(Vec4(right * size, 0.f), Vec4(up * size, 0.f), Vec4(back, 0.f), Vec4(at, 1.f));
+                scratch_.push_back(Instance(model, Multiply(item->tint, p.startColor), Color::Black()));
+            }
+            if (scratch_.empty()) continue;
+            batches.push_back({item->mesh, item->texture, kParticle, item->textured, 0, scratch_.size()});
+        } else {
+            scratch_.push_back(item->instance);
+            batches.push_back(
+                {item->mesh, item->texture, item->kind == Item::Kind::Sprite ? kUnlit : kLit, item->textured, 0, 1});
+        }
+        if (item->kind == Item::Kind::Mesh)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        DrawBatches(batches, lit_);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    if (drawPhysicsShapes) DrawDebugShapes(viewProjection);
+}
+
+void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, GLuint program) {
+    const GLint mode = glGetUniformLocation(program, "uMode");
+    const GLint textured = glGetUniformLocation(program, "uTextured");
+    for (auto& b : batches) {
+        if (!b.count || !b.mesh) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.count * sizeof(InstanceData)), &scratch_[b.first],
+                     GL_STREAM_DRAW);
+        if (mode >= 0) glUniform1i(mode, b.mode);
+        if (textured >= 0) glUniform1i(textured, b.textured ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : gpu_.WhiteTexture());
+        glBindVertexArray(b.mesh->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++drawCalls_;
+        instances_ += static_cast<int>(b.count);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneDrawer::DrawDebugShapes(const Mat4& viewProjection) {
+    std::vector<float> v;
+    auto line = [&](const Vec3& a, const Vec3& b, const Color& c) {
+        for (const Vec3& p : {a, b}) v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+    };
+    for (const DebugShape& s : DebugDraw::Shapes()) {
+        switch (s.kind) {
+            case DebugShape::Kind::Line:
+                line(s.from, s.to, s.color);
+                break;
+            case DebugShape::Kind::WireBox: {
+                Vec3 e = s.to * 0.5f;
+                auto corner = [&](int i) {
+                    return s.from + s.rotation * Vec3(i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z);
+                };
+                for (int i = 0; i < 8; ++i)
+                    for (int bit : {1, 2, 4})
+                        if (!(i & bit)) line(corner(i), corner(i | bit), s.color);
+                break;
+            }
+            case DebugShape::Kind::WireSphere: {
+                constexpr int kSteps = 24;
+                for (int axis = 0; axis < 3; ++axis)
+                    for (int k = 0; k < kSteps; ++k) {
+                        auto at = [&](int step) {
+                            float a = 6.2831853f * static_cast<float>(step) / kSteps;
+                            Vec3 p(0.f);
+                            p[(axis + 1) % 3] = std::cos(a) * s.radius;
+                            p[(axis + 2) % 3] = std::sin(a) * s.radius;
+                            return s.from + p;
+                        };
+                        line(at(k), at(k + 1), s.color);
+                    }
+                break;
+            }
+        }
+    }
+    if (v.empty() || !lines_) return;
+    glUseProgram(lines_);
+    SetMatrix(lines_, "uViewProjection", viewProjection);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size() / 7));
+    glEnable(GL_DEPTH_TEST);
+    ++drawCalls_;
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::window
