@@ -20,6 +20,7 @@ bool Step::IsComplete() const {
 int32_t Step::Progress() const { return engine::StoredSettings::Current().GetInt(ProgressKey(), 0); }
 
 void Step::SetProgress(int32_t value) {
+    if (Tutorial* owner = tutorial.Get()) owner->FlushAtPause();
     engine::StoredSettings::Current().SetInt(ProgressKey(), value);
     if (Progress() >= progressCount && IsActive())
         if (Tutorial* owner = tutorial.Get()) owner->AdvanceStep();

@@ -25,16 +25,6 @@ void Flush() {
     if (settings.HasUnsavedChanges()) settings.Save();
 }
 
-void FlushOnPause() {
-    static const bool subscribed = [] {
-        engine::Application::OnPause.Add([](bool paused) {
-            if (paused) Flush();
-        });
-        return true;
-    }();
-    (void)subscribed;
-}
-
 }  // namespace
 
 int32_t Tutorial::Index() const {
@@ -42,8 +32,16 @@ int32_t Tutorial::Index() const {
     return engine::StoredSettings::Current().GetInt(IndexPersistentKey(), -1);
 }
 
+void Tutorial::FlushAtPause() {
+    if (flushesAtPause) return;
+    flushesAtPause = true;
+    engine::Application::OnPause.Add(this, [](bool paused) {
+        if (paused) Flush();
+    });
+}
+
 void Tutorial::SetIndex(int32_t value) {
-    FlushOnPause();
+    FlushAtPause();
     if (useIndexCache) indexCache = value;
     engine::StoredSettings::Current().SetInt(IndexPersistentKey(), value);
     RaiseStepChanged();

@@ -75,6 +75,8 @@ public:
     int32_t StepCount() const { return static_cast<int32_t>(steps.size()); }
 
     void AddStep(Step* step);
+    // Its index and its steps' progress reach the disk when the application goes to the background.
+    void FlushAtPause();
     void InitCache();
     void StartTutorial();
     void StartTutorialIfNotDone();
@@ -86,6 +88,7 @@ public:
 
 private:
     void RaiseStepChanged();
+    bool flushesAtPause = false;
     void RemoveFromRunning();
 };
 
