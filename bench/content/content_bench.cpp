@@ -1,6 +1,8 @@
 // Load and instantiate cost of a 1,000-object template, beside the raw JSON parse of the same text.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <map>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "engine/content/AssetDatabase.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <set>

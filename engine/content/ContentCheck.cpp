@@ -1,5 +1,7 @@
 #include "engine/content/ContentCheck.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "engine/content/AssetDatabase.h"

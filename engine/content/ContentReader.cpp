@@ -1,5 +1,7 @@
 #include "engine/content/ContentReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <sstream>
 

@@ -1,5 +1,7 @@
 #include "engine/content/SceneLoader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"

@@ -2,13 +2,14 @@
 // Describe. One description serves loading, cloning, validation and the debug panels.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,22 +67,86 @@ using EnumNames = std::vector<std::pair<E, const char*>>;
 
 namespace detail {
 template <class T>
-concept DescribedRecord = !std::is_base_of_v<Object, T> && requires { &T::Describe; };
+concept DescribedRecord = !std::is_base_of_v<Object, T> && requires {
+    &T::Describe;
+};
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { DescribeEnum(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    DescribeEnum(e);
+};
 }  // namespace detail
 
 template <class T>
 class Schema;
+struct FieldInfo;
+
+// What a field holds. Types.cpp reads and writes each kind; a header that declares fields needs no JSON.
+enum class FieldKind : uint8_t {
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vector,
+    Rotation,
+    Color,
+    Reference,
+    List,
+    Array,
+    Record,
+    Event
+};
+
+// The operations on one C++ type of field value, made once per type; `value` points at the value itself.
+// Only the members of the value's kind are set.
+struct FieldOps {
+    FieldKind kind = FieldKind::Bool;
+    void (*copy)(const void* src, void* dst, CloneContext& ctx) = nullptr;
+    // Int and Enum as a 64-bit integer (the bits of a uint64_t for unsigned types); setInt stores nothing and
+    // is false when the value does not fit.
+    int64_t (*getInt)(const void* value) = nullptr;
+    bool (*setInt)(void* value, int64_t v) = nullptr;
+    bool isUnsigned = false;
+    // Float.
+    double (*getFloat)(const void* value) = nullptr;
+    void (*setFloat)(void* value, double v) = nullptr;
+    // Enum: the names by value when the enum has a DescribeEnum, else it is authored as a number.
+    const std::vector<std::pair<int64_t, const char*>>* enumNames = nullptr;
+    // Vector: the number of components and whether they are integers.
+    uint8_t components = 0;
+    bool integral = false;
+    // Reference: the target (nullptr when empty); retarget(nullptr) clears, and is false for a target of
+    // the wrong type.
+    Object* (*target)(const void* value) = nullptr;
+    bool (*retarget)(void* value, Object* target) = nullptr;
+    // List and Array: the element's operations and access; resize is null for fixed arrays of `capacity`.
+    const FieldOps* element = nullptr;
+    size_t (*count)(const void* value) = nullptr;
+    void (*resize)(void* value, size_t n) = nullptr;
+    void* (*at)(void* value, size_t i) = nullptr;
+    size_t capacity = 0;
+    // Record: its described fields. An object owned by the field (a unique_ptr) also has its name authored.
+    const std::vector<FieldInfo>& (*fields)() = nullptr;
+    Object* (*owned)(const void* value) = nullptr;
+    Object* (*makeOwned)(void* value) = nullptr;
+    // Values whose JSON form is not the registry's own (authored events, packed bool lists).
+    void (*read)(void* value, const Json& j, ReadContext& ctx) = nullptr;
+    void (*write)(const void* value, Json& out) = nullptr;
+};
 
 struct FieldInfo {
     std::string name;
-    std::string kind;
-    // Operate on the declaring type's object, passed as void*: for Object types the void* is the
-    // Object*, for records the record itself.
-    std::function<void(const void* src, void* dst, CloneContext&)> copy;
-    std::function<void(void* obj, const Json&, ReadContext&)> read;
-    std::function<Json(const void* obj)> write;
+    FieldKind kind = FieldKind::Bool;
+    const FieldOps* ops = nullptr;
+    // The field's value inside an object of the declaring type, passed as void*: for Object types the
+    // void* is the Object*, for records the record itself.
+    std::function<void*(void* obj)> locate;
+
+    void* Value(void* obj) const { return locate(obj); }
+    const void* Value(const void* obj) const { return locate(const_cast<void*>(obj)); }
+    void Copy(const void* src, void* dst, CloneContext& ctx) const { ops->copy(Value(src), Value(dst), ctx); }
+    void Read(void* obj, const Json& j, ReadContext& ctx) const;
+    Json Write(const void* obj) const;
 };
 
 struct MethodInfo {
@@ -143,276 +208,318 @@ private:
     static std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& Table();
 };
 
-// ---- field codecs: one specialisation per field kind ------------------------------------------------
+// ---- field codecs: which operations each C++ type of field value has --------------------------------
 
 template <class M, class = void>
 struct FieldCodec;
 
+namespace detail {
+// Reads or writes one value through its operations (Types.cpp).
+void ReadValue(const FieldOps& ops, void* value, const Json& j, ReadContext& ctx);
+void WriteValue(const FieldOps& ops, const void* value, Json& out);
+// Reads a JSON object's members into a list of fields; unknown members are reported.
+void ReadFieldObject(const std::vector<const FieldInfo*>& fields, void* obj, const Json& j, ReadContext& ctx,
+                     std::initializer_list<std::string_view> reserved = {});
+void ReadBoolList(void* value, const Json& j, ReadContext& ctx);
+void WriteBoolList(const void* value, Json& out);
+
+// What every codec offers on top of its operations.
 template <class M>
-struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
-    static const char* Kind() {
-        if constexpr (std::is_same_v<M, bool>) return "bool";
-        else if constexpr (std::is_integral_v<M>) return "int";
-        else return "float";
-    }
-    static void Copy(const M& s, M& d, CloneContext&) { d = s; }
-    static void Read(M& d, const Json& j, ReadContext& ctx) {
+struct Codec {
+    static void Read(M& d, const Json& j, ReadContext& ctx) { ReadValue(FieldCodec<M>::Ops(), &d, j, ctx); }
+    static void Copy(const M& s, M& d, CloneContext& ctx) { FieldCodec<M>::Ops().copy(&s, &d, ctx); }
+};
+
+template <class M>
+void CopyAssign(const void* s, void* d, CloneContext&) {
+    *static_cast<M*>(d) = *static_cast<const M*>(s);
+}
+
+template <class M>
+const FieldOps& PlainOps(FieldKind kind) {
+    static const FieldOps ops{.kind = kind, .copy = &CopyAssign<M>};
+    return ops;
+}
+
+template <class T>
+Object* AsObject(T* p) {
+    if constexpr (std::is_base_of_v<Object, T>)
+        return p;
+    else
+        return dynamic_cast<Object*>(p);
+}
+
+template <class T>
+void* Erase(T* p) {
+    if constexpr (std::is_base_of_v<Object, T>)
+        return static_cast<Object*>(p);
+    else
+        return p;
+}
+template <class T>
+T* Unerase(void* p) {
+    if constexpr (std::is_base_of_v<Object, T>)
+        return static_cast<T*>(static_cast<Object*>(p));
+    else
+        return static_cast<T*>(p);
+}
+template <class T>
+const T* Unerase(const void* p) {
+    if constexpr (std::is_base_of_v<Object, T>)
+        return static_cast<const T*>(static_cast<const Object*>(p));
+    else
+        return static_cast<const T*>(p);
+}
+
+// A record's field list, built once from its Describe.
+template <class R>
+const std::vector<FieldInfo>& DescribedFields() {
+    static const std::vector<FieldInfo> fields = [] {
+        std::vector<FieldInfo> out;
+        Schema<R> s(out);
+        R::Describe(s);
+        return out;
+    }();
+    return fields;
+}
+
+template <class L>
+concept Resizable = requires(L& l) {
+    l.resize(0);
+};
+
+// A list or fixed array: copy element by element with each element's own operations.
+template <class L, class X>
+const FieldOps& ListOps(FieldKind kind, size_t capacity) {
+    static const FieldOps ops{
+        .kind = kind,
+        .copy =
+            [](const void* s, void* d, CloneContext& ctx) {
+                auto& src = *static_cast<const L*>(s);
+                auto& dst = *static_cast<L*>(d);
+                if constexpr (Resizable<L>) {
+                    dst.clear();
+                    dst.resize(src.size());
+                }
+                for (size_t i = 0; i < src.size(); ++i) FieldCodec<X>::Copy(src[i], dst[i], ctx);
+            },
+        .element = &FieldCodec<X>::Ops(),
+        .count = [](const void* v) -> size_t { return static_cast<const L*>(v)->size(); },
+        .resize =
+            [] {
+                void (*fn)(void*, size_t) = nullptr;
+                if constexpr (Resizable<L>)
+                    fn = [](void* v, size_t n) {
+                        static_cast<L*>(v)->clear();
+                        static_cast<L*>(v)->resize(n);
+                    };
+                return fn;
+            }(),
+        .at = [](void* v, size_t i) -> void* { return &(*static_cast<L*>(v))[i]; },
+        .capacity = capacity,
+    };
+    return ops;
+}
+}  // namespace detail
+
+template <class M>
+struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M>>> : detail::Codec<M> {
+    static const FieldOps& Ops() {
         if constexpr (std::is_same_v<M, bool>) {
-            if (!j.is_boolean()) return ctx.Error("expected a bool");
-            d = j.get<bool>();
+            return detail::PlainOps<M>(FieldKind::Bool);
         } else if constexpr (std::is_integral_v<M>) {
-            if (!j.is_number_integer()) return ctx.Error("expected an integer");
-            auto v = j.get<int64_t>();
-            if (v < static_cast<int64_t>(std::numeric_limits<M>::min()) ||
-                (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<M>::max())))
-                return ctx.Error("integer out of range");
-            d = static_cast<M>(v);
+            static const FieldOps ops{
+                .kind = FieldKind::Int,
+                .copy = &detail::CopyAssign<M>,
+                .getInt = [](const void* v) { return static_cast<int64_t>(*static_cast<const M*>(v)); },
+                .setInt =
+                    [](void* v, int64_t x) {
+                        bool fits;
+                        if constexpr (std::is_unsigned_v<M>)
+                            fits = static_cast<uint64_t>(x) <= std::numeric_limits<M>::max();
+                        else
+                            fits = x >= std::numeric_limits<M>::min() && x <= std::numeric_limits<M>::max();
+                        if (fits) *static_cast<M*>(v) = static_cast<M>(x);
+                        return fits;
+                    },
+                .isUnsigned = std::is_unsigned_v<M>,
+            };
+            return ops;
         } else {
-            if (!j.is_number()) return ctx.Error("expected a number");
-            d = j.get<M>();
+            static const FieldOps ops{
+                .kind = FieldKind::Float,
+                .copy = &detail::CopyAssign<M>,
+                .getFloat = [](const void* v) { return static_cast<double>(*static_cast<const M*>(v)); },
+                .setFloat = [](void* v, double x) { *static_cast<M*>(v) = static_cast<M>(x); },
+            };
+            return ops;
         }
     }
-    static Json Write(const M& v) { return v; }
 };
 
 template <>
-struct FieldCodec<std::string> {
-    static const char* Kind() { return "string"; }
-    static void Copy(const std::string& s, std::string& d, CloneContext&) { d = s; }
-    static void Read(std::string& d, const Json& j, ReadContext& ctx) {
-        if (!j.is_string()) return ctx.Error("expected a string");
-        d = j.get<std::string>();
-    }
-    static Json Write(const std::string& v) { return v; }
+struct FieldCodec<std::string> : detail::Codec<std::string> {
+    static const FieldOps& Ops() { return detail::PlainOps<std::string>(FieldKind::String); }
 };
 
 template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static const char* Kind() { return "enum"; }
-    static void Copy(const E& s, E& d, CloneContext&) { d = s; }
-    static void Read(E& d, const Json& j, ReadContext& ctx) {
-        if constexpr (detail::NamedEnum<E>) {
-            if (j.is_string()) {
-                for (auto& [value, name] : DescribeEnum(E{}))
-                    if (j.get<std::string>() == name) {
-                        d = value;
-                        return;
-                    }
-                return ctx.Error("unknown enum value '" + j.get<std::string>() + "'");
-            }
-        }
-        if (!j.is_number_integer()) return ctx.Error("expected an enum name");
-        d = static_cast<E>(j.get<int64_t>());
-    }
-    static Json Write(const E& v) {
-        if constexpr (detail::NamedEnum<E>) {
-            for (auto& [value, name] : DescribeEnum(E{}))
-                if (value == v) return name;
-        }
-        return static_cast<int64_t>(v);
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : detail::Codec<E> {
+    static const FieldOps& Ops() {
+        static const std::vector<std::pair<int64_t, const char*>> names = [] {
+            std::vector<std::pair<int64_t, const char*>> out;
+            if constexpr (detail::NamedEnum<E>)
+                for (auto& [value, name] : DescribeEnum(E{})) out.emplace_back(static_cast<int64_t>(value), name);
+            return out;
+        }();
+        static const FieldOps ops{
+            .kind = FieldKind::Enum,
+            .copy = &detail::CopyAssign<E>,
+            .getInt = [](const void* v) { return static_cast<int64_t>(*static_cast<const E*>(v)); },
+            .setInt =
+                [](void* v, int64_t x) {
+                    *static_cast<E*>(v) = static_cast<E>(x);
+                    return true;
+                },
+            .enumNames = detail::NamedEnum<E> ? &names : nullptr,
+        };
+        return ops;
     }
 };
 
-template <glm::length_t N>
-struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
-    using V = glm::vec<N, float, glm::defaultp>;
-    static const char* Kind() { return "vector"; }
-    static void Copy(const V& s, V& d, CloneContext&) { d = s; }
-    static void Read(V& d, const Json& j, ReadContext& ctx) {
-        if (!j.is_array() || j.size() != N) return ctx.Error("expected an array of " + std::to_string(N) + " numbers");
-        for (glm::length_t i = 0; i < N; ++i) {
-            if (!j[i].is_number()) return ctx.Error("expected numbers");
-            d[i] = j[i].get<float>();
-        }
-    }
-    static Json Write(const V& v) {
-        Json a = Json::array();
-        for (glm::length_t i = 0; i < N; ++i) a.push_back(v[i]);
-        return a;
+template <glm::length_t N, class C>
+struct FieldCodec<glm::vec<N, C, glm::defaultp>, std::enable_if_t<std::is_same_v<C, float> || std::is_same_v<C, int>>>
+    : detail::Codec<glm::vec<N, C, glm::defaultp>> {
+    using V = glm::vec<N, C, glm::defaultp>;
+    // Types.cpp reads the components as an array of N.
+    static_assert(sizeof(V) == N * sizeof(C));
+    static const FieldOps& Ops() {
+        static const FieldOps ops{
+            .kind = FieldKind::Vector,
+            .copy = &detail::CopyAssign<V>,
+            .components = static_cast<uint8_t>(N),
+            .integral = std::is_same_v<C, int>,
+        };
+        return ops;
     }
 };
 
-template <glm::length_t N>
-struct FieldCodec<glm::vec<N, int, glm::defaultp>> {
-    using V = glm::vec<N, int, glm::defaultp>;
-    static const char* Kind() { return "vector"; }
-    static void Copy(const V& s, V& d, CloneContext&) { d = s; }
-    static void Read(V& d, const Json& j, ReadContext& ctx) {
-        if (!j.is_array() || j.size() != N) return ctx.Error("expected an array of " + std::to_string(N) + " integers");
-        for (glm::length_t i = 0; i < N; ++i) {
-            if (!j[i].is_number_integer()) return ctx.Error("expected an array of " + std::to_string(N) + " integers");
-            d[i] = j[i].get<int>();
-        }
-    }
-    static Json Write(const V& v) {
-        Json a = Json::array();
-        for (glm::length_t i = 0; i < N; ++i) a.push_back(v[i]);
-        return a;
-    }
-};
-
+// A rotation reads three numbers as Euler degrees, four as x, y, z, w.
 template <>
-struct FieldCodec<Quat> {
-    static const char* Kind() { return "rotation"; }
-    static void Copy(const Quat& s, Quat& d, CloneContext&) { d = s; }
-    // Three numbers are Euler degrees, four are x, y, z, w.
-    static void Read(Quat& d, const Json& j, ReadContext& ctx);
-    static Json Write(const Quat& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+struct FieldCodec<Quat> : detail::Codec<Quat> {
+    static const FieldOps& Ops() { return detail::PlainOps<Quat>(FieldKind::Rotation); }
 };
 
+// A colour reads [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
-struct FieldCodec<Color> {
-    static const char* Kind() { return "color"; }
-    static void Copy(const Color& s, Color& d, CloneContext&) { d = s; }
-    // [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
-    static void Read(Color& d, const Json& j, ReadContext& ctx);
-    static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+struct FieldCodec<Color> : detail::Codec<Color> {
+    static const FieldOps& Ops() { return detail::PlainOps<Color>(FieldKind::Color); }
 };
 
 template <class T>
-struct FieldCodec<Ref<T>> {
-    static const char* Kind() { return "reference"; }
-    static void Copy(const Ref<T>& s, Ref<T>& d, CloneContext& ctx) {
-        T* target = s.Get();
-        if (!target) {
-            d.Reset();
-            return;
-        }
-        Object* obj;
-        if constexpr (std::is_base_of_v<Object, T>) obj = target;
-        else obj = dynamic_cast<Object*>(target);
-        Object* mapped = ctx.Map(obj);
-        if constexpr (std::is_base_of_v<Object, T>) d.Reset(static_cast<T*>(mapped));
-        else d.Reset(dynamic_cast<T*>(mapped));
-    }
-    static void Read(Ref<T>& d, const Json& j, ReadContext& ctx) {
-        if (j.is_null()) {
-            d.Reset();
-            return;
-        }
-        if (!j.is_string()) return ctx.Error("expected a reference id");
-        auto id = j.get<std::string>();
-        Object* obj = ctx.FindById(id);
-        if (!obj) return ctx.Error("dangling reference '" + id + "'");
-        T* typed = dynamic_cast<T*>(obj);
-        if (!typed) return ctx.Error("reference '" + id + "' is not of the field's type");
-        d.Reset(typed);
-    }
-    static Json Write(const Ref<T>& r) {
-        T* t = r.Get();
-        if (!t) return nullptr;
-        const Object* o;
-        if constexpr (std::is_base_of_v<Object, T>) o = t;
-        else o = dynamic_cast<const Object*>(t);
-        return o ? Json(o->ContentId()) : Json(nullptr);
+struct FieldCodec<Ref<T>> : detail::Codec<Ref<T>> {
+    static const FieldOps& Ops() {
+        static const FieldOps ops{
+            .kind = FieldKind::Reference,
+            .copy =
+                [](const void* s, void* d, CloneContext& ctx) {
+                    auto& dst = *static_cast<Ref<T>*>(d);
+                    T* target = static_cast<const Ref<T>*>(s)->Get();
+                    if (!target) return dst.Reset();
+                    Object* mapped = ctx.Map(detail::AsObject(target));
+                    if constexpr (std::is_base_of_v<Object, T>)
+                        dst.Reset(static_cast<T*>(mapped));
+                    else
+                        dst.Reset(dynamic_cast<T*>(mapped));
+                },
+            .target = [](const void* v) { return detail::AsObject(static_cast<const Ref<T>*>(v)->Get()); },
+            .retarget =
+                [](void* v, Object* target) {
+                    auto& ref = *static_cast<Ref<T>*>(v);
+                    if (!target) {
+                        ref.Reset();
+                        return true;
+                    }
+                    T* typed = dynamic_cast<T*>(target);
+                    if (!typed) return false;
+                    ref.Reset(typed);
+                    return true;
+                },
+        };
+        return ops;
     }
 };
 
 template <class X>
-struct FieldCodec<std::vector<X>> {
-    static const char* Kind() { return "list"; }
-    static void Copy(const std::vector<X>& s, std::vector<X>& d, CloneContext& ctx) {
-        d.clear();
-        d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) FieldCodec<X>::Copy(s[i], d[i], ctx);
-    }
-    static void Read(std::vector<X>& d, const Json& j, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.Error("expected a list");
-        d.clear();
-        d.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            ctx.Push(std::to_string(i));
-            FieldCodec<X>::Read(d[i], j[i], ctx);
-            ctx.Pop();
-        }
-    }
-    static Json Write(const std::vector<X>& v) {
-        Json a = Json::array();
-        for (auto& x : v) a.push_back(FieldCodec<X>::Write(x));
-        return a;
-    }
+struct FieldCodec<std::vector<X>> : detail::Codec<std::vector<X>> {
+    static const FieldOps& Ops() { return detail::ListOps<std::vector<X>, X>(FieldKind::List, 0); }
 };
 
-// std::vector<bool> packs its elements, so the generic list codec cannot bind them.
+// std::vector<bool> packs its elements, so the generic list operations cannot reach them.
 template <>
-struct FieldCodec<std::vector<bool>> {
-    static const char* Kind() { return "list"; }
-    static void Copy(const std::vector<bool>& s, std::vector<bool>& d, CloneContext&) { d = s; }
-    static void Read(std::vector<bool>& d, const Json& j, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.Error("expected a list");
-        d.assign(j.size(), false);
-        for (size_t i = 0; i < j.size(); ++i) {
-            bool value = false;
-            ctx.Push(std::to_string(i));
-            FieldCodec<bool>::Read(value, j[i], ctx);
-            ctx.Pop();
-            d[i] = value;
-        }
-    }
-    static Json Write(const std::vector<bool>& v) {
-        Json a = Json::array();
-        for (bool x : v) a.push_back(x);
-        return a;
+struct FieldCodec<std::vector<bool>> : detail::Codec<std::vector<bool>> {
+    static const FieldOps& Ops() {
+        static const FieldOps ops{
+            .kind = FieldKind::List,
+            .copy = &detail::CopyAssign<std::vector<bool>>,
+            .element = &FieldCodec<bool>::Ops(),
+            .read = &detail::ReadBoolList,
+            .write = &detail::WriteBoolList,
+        };
+        return ops;
     }
 };
 
 template <class X, size_t N>
-struct FieldCodec<std::array<X, N>> {
-    static const char* Kind() { return "array"; }
-    static void Copy(const std::array<X, N>& s, std::array<X, N>& d, CloneContext& ctx) {
-        for (size_t i = 0; i < N; ++i) FieldCodec<X>::Copy(s[i], d[i], ctx);
-    }
-    static void Read(std::array<X, N>& d, const Json& j, ReadContext& ctx) {
-        if (!j.is_array() || j.size() > N) return ctx.Error("expected a list of at most " + std::to_string(N));
-        for (size_t i = 0; i < j.size(); ++i) {
-            ctx.Push(std::to_string(i));
-            FieldCodec<X>::Read(d[i], j[i], ctx);
-            ctx.Pop();
-        }
-    }
-    static Json Write(const std::array<X, N>& v) {
-        Json a = Json::array();
-        for (auto& x : v) a.push_back(FieldCodec<X>::Write(x));
-        return a;
-    }
+struct FieldCodec<std::array<X, N>> : detail::Codec<std::array<X, N>> {
+    static const FieldOps& Ops() { return detail::ListOps<std::array<X, N>, X>(FieldKind::Array, N); }
 };
 
 // Plain records that describe themselves with a static Describe(Schema<R>&).
 template <class R>
-struct FieldCodec<R, std::enable_if_t<detail::DescribedRecord<R>>> {
-    static const char* Kind() { return "record"; }
-    static const std::vector<FieldInfo>& Fields();
-    static void Copy(const R& s, R& d, CloneContext& ctx) {
-        for (auto& f : Fields()) f.copy(&s, &d, ctx);
-    }
-    static void Read(R& d, const Json& j, ReadContext& ctx);
-    static Json Write(const R& v) {
-        Json o = Json::object();
-        for (auto& f : Fields()) o[f.name] = f.write(&v);
-        return o;
+struct FieldCodec<R, std::enable_if_t<detail::DescribedRecord<R>>> : detail::Codec<R> {
+    static const std::vector<FieldInfo>& Fields() { return detail::DescribedFields<R>(); }
+    static const FieldOps& Ops() {
+        static const FieldOps ops{
+            .kind = FieldKind::Record,
+            .copy =
+                [](const void* s, void* d, CloneContext& ctx) {
+                    for (auto& f : Fields()) f.Copy(s, d, ctx);
+                },
+            .fields = &Fields,
+        };
+        return ops;
     }
 };
 
 namespace detail {
-// Reads a JSON object's members into a list of fields; unknown members are reported.
-void ReadFieldObject(const std::vector<const FieldInfo*>& fields, void* obj, const Json& j, ReadContext& ctx,
-                     std::initializer_list<std::string_view> reserved = {});
-
+// An object owned by its field and authored inline as a JSON object with its "name" and its fields.
 template <class T>
-void* Erase(T* p) {
-    if constexpr (std::is_base_of_v<Object, T>) return static_cast<Object*>(p);
-    else return p;
-}
-template <class T>
-T* Unerase(void* p) {
-    if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(static_cast<Object*>(p));
-    else return static_cast<T*>(p);
-}
-template <class T>
-const T* Unerase(const void* p) {
-    if constexpr (std::is_base_of_v<Object, T>) return static_cast<const T*>(static_cast<const Object*>(p));
-    else return static_cast<const T*>(p);
-}
+struct OwnedObjectCodec : Codec<std::unique_ptr<T>> {
+    static const std::vector<FieldInfo>& Fields() { return DescribedFields<T>(); }
+    static const FieldOps& Ops() {
+        static const FieldOps ops{
+            .kind = FieldKind::Record,
+            .copy =
+                [](const void* s, void* d, CloneContext& ctx) {
+                    auto& src = *static_cast<const std::unique_ptr<T>*>(s);
+                    auto& dst = *static_cast<std::unique_ptr<T>*>(d);
+                    if (!src) return dst.reset();
+                    dst = std::make_unique<T>();
+                    dst->SetName(src->Name());
+                    for (auto& f : Fields())
+                        f.Copy(static_cast<const Object*>(src.get()), static_cast<Object*>(dst.get()), ctx);
+                },
+            .fields = &Fields,
+            .owned = [](const void* v) -> Object* { return static_cast<const std::unique_ptr<T>*>(v)->get(); },
+            .makeOwned = [](void* v) -> Object* {
+                auto& slot = *static_cast<std::unique_ptr<T>*>(v);
+                slot = std::make_unique<T>();
+                return slot.get();
+            },
+        };
+        return ops;
+    }
+};
 
 template <class A>
 struct ArgumentKind;
@@ -461,17 +568,9 @@ public:
     template <class C, class M>
     Schema& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        FieldInfo f;
-        f.name = std::move(name);
-        f.kind = FieldCodec<M>::Kind();
-        f.copy = [member](const void* s, void* d, CloneContext& ctx) {
-            FieldCodec<M>::Copy(detail::Unerase<T>(s)->*member, detail::Unerase<T>(d)->*member, ctx);
-        };
-        f.read = [member](void* o, const Json& j, ReadContext& ctx) {
-            FieldCodec<M>::Read(detail::Unerase<T>(o)->*member, j, ctx);
-        };
-        f.write = [member](const void* o) { return FieldCodec<M>::Write(detail::Unerase<T>(o)->*member); };
-        fields_.push_back(std::move(f));
+        const FieldOps& ops = FieldCodec<M>::Ops();
+        fields_.push_back({std::move(name), ops.kind, &ops,
+                           [member](void* o) -> void* { return &(detail::Unerase<T>(o)->*member); }});
         return *this;
     }
 
@@ -487,8 +586,10 @@ public:
     Schema& Method(std::string name, void (C::*fn)(A)) {
         using D = std::decay_t<A>;
         const char* kind;
-        if constexpr (std::is_pointer_v<D>) kind = "object";
-        else kind = detail::ArgumentKind<D>::name;
+        if constexpr (std::is_pointer_v<D>)
+            kind = "object";
+        else
+            kind = detail::ArgumentKind<D>::name;
         AddMethod(std::move(name), kind, [fn](Object* t, const CallArgument& a) {
             if (auto* c = dynamic_cast<C*>(t)) (c->*fn)(detail::ArgumentAs<A>(a));
         });
@@ -504,24 +605,6 @@ private:
     std::vector<MethodInfo>* methods_;
 };
 
-template <class R>
-const std::vector<FieldInfo>& FieldCodec<R, std::enable_if_t<detail::DescribedRecord<R>>>::Fields() {
-    static const std::vector<FieldInfo> fields = [] {
-        std::vector<FieldInfo> out;
-        Schema<R> s(out);
-        R::Describe(s);
-        return out;
-    }();
-    return fields;
-}
-
-template <class R>
-void FieldCodec<R, std::enable_if_t<detail::DescribedRecord<R>>>::Read(R& d, const Json& j, ReadContext& ctx) {
-    std::vector<const FieldInfo*> list;
-    for (auto& f : Fields()) list.push_back(&f);
-    detail::ReadFieldObject(list, &d, j, ctx);
-}
-
 template <class T, class Base>
 bool TypeRegistry::Register(std::string name) {
     static_assert(std::is_base_of_v<Object, T>);
@@ -529,7 +612,7 @@ bool TypeRegistry::Register(std::string name) {
     if constexpr (!std::is_same_v<T, Base>) info.baseOf_ = [] { return Slot<Base>(); };
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.factory_ = [] { return std::unique_ptr<Object>(new T()); };
-    if constexpr (requires(Schema<T>& s) { T::Describe(s); }) {
+    if constexpr (requires(Schema<T> & s) { T::Describe(s); }) {
         // Only a type's own Describe: a derived type without one inherits its base's fields as they are.
         if constexpr (std::is_same_v<decltype(&T::Describe), void (*)(Schema<T>&)>) {
             Schema<T> s(info.fields_, &info.methods_);
@@ -546,8 +629,8 @@ bool TypeRegistry::Register(std::string name) {
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 // Registers a type once, in its .cpp: ENGINE_REGISTER_TYPE(Shelf, "Quenlo.Tillbrook.Shelves.Shelf", Behaviour)
-#define ENGINE_REGISTER_TYPE(Type, FullName, BaseType)                                               \
-    namespace {                                                                                      \
-    [[maybe_unused]] const bool ENGINE_CONCAT(engineRegistered_, __LINE__) =                         \
-        ::engine::TypeRegistry::Register<Type, BaseType>(FullName);                                  \
+#define ENGINE_REGISTER_TYPE(Type, FullName, BaseType)                                                                \
+    namespace {                                                                                                       \
+    [[maybe_unused]] const bool ENGINE_CONCAT(engineRegistered_,                                                      \
+                                              __LINE__) = ::engine::TypeRegistry::Register<Type, BaseType>(FullName); \
     }

@@ -223,45 +223,6 @@ concept InputPart = std::is_same_v<T, InputActionMap> || std::is_same_v<T, Input
 
 // Maps and actions are authored inline in their owner, as JSON objects with a "name" and their fields.
 template <class T>
-struct FieldCodec<std::unique_ptr<T>, std::enable_if_t<detail::InputPart<T>>> {
-    static const char* Kind() { return "record"; }
-    static const std::vector<FieldInfo>& Fields() {
-        static const std::vector<FieldInfo> fields = [] {
-            std::vector<FieldInfo> out;
-            Schema<T> s(out);
-            T::Describe(s);
-            return out;
-        }();
-        return fields;
-    }
-    static void Copy(const std::unique_ptr<T>& s, std::unique_ptr<T>& d, CloneContext& ctx) {
-        if (!s) {
-            d.reset();
-            return;
-        }
-        d = std::make_unique<T>();
-        d->SetName(s->Name());
-        for (auto& f : Fields()) f.copy(static_cast<const Object*>(s.get()), static_cast<Object*>(d.get()), ctx);
-    }
-    static void Read(std::unique_ptr<T>& d, const Json& j, ReadContext& ctx) {
-        if (!j.is_object()) return ctx.Error("expected an object");
-        d = std::make_unique<T>();
-        auto name = j.find("name");
-        if (name == j.end() || !name->is_string() || name->template get<std::string>().empty())
-            ctx.Error("expected a non-empty \"name\"");
-        else
-            d->SetName(name->template get<std::string>());
-        std::vector<const FieldInfo*> list;
-        for (auto& f : Fields()) list.push_back(&f);
-        detail::ReadFieldObject(list, static_cast<Object*>(d.get()), j, ctx, {"name"});
-    }
-    static Json Write(const std::unique_ptr<T>& v) {
-        if (!v) return nullptr;
-        Json o = Json::object();
-        o["name"] = v->Name();
-        for (auto& f : Fields()) o[f.name] = f.write(static_cast<const Object*>(v.get()));
-        return o;
-    }
-};
+struct FieldCodec<std::unique_ptr<T>, std::enable_if_t<detail::InputPart<T>>> : detail::OwnedObjectCodec<T> {};
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
+#include <nlohmann/json.hpp>
 
 #include <string_view>
 
@@ -31,39 +32,40 @@ private:
 };
 
 // One editor for a field's current value by its kind; true when the value was changed.
-bool EditValue(const char* label, const std::string& kind, Json& v) {
-    if (kind == "bool" && v.is_boolean()) {
+bool EditValue(const char* label, FieldKind kind, Json& v) {
+    if (kind == FieldKind::Bool && v.is_boolean()) {
         bool b = v.get<bool>();
         if (!ImGui::Checkbox(label, &b)) return false;
         v = b;
         return true;
     }
-    if (kind == "int" && v.is_number_integer()) {
+    if (kind == FieldKind::Int && v.is_number_integer()) {
         int i = v.get<int>();
         if (!ImGui::InputInt(label, &i)) return false;
         v = i;
         return true;
     }
-    if (kind == "float" && v.is_number()) {
+    if (kind == FieldKind::Float && v.is_number()) {
         float f = v.get<float>();
         if (!ImGui::DragFloat(label, &f, 0.05f)) return false;
         v = f;
         return true;
     }
-    if ((kind == "string" || kind == "enum") && v.is_string()) {
+    if ((kind == FieldKind::String || kind == FieldKind::Enum) && v.is_string()) {
         std::string s = v.get<std::string>();
         if (!ImGui::InputText(label, &s, ImGuiInputTextFlags_EnterReturnsTrue)) return false;
         v = s;
         return true;
     }
-    if ((kind == "vector" || kind == "color" || kind == "rotation") && v.is_array() && v.size() >= 2 && v.size() <= 4) {
+    if ((kind == FieldKind::Vector || kind == FieldKind::Color || kind == FieldKind::Rotation) && v.is_array() &&
+        v.size() >= 2 && v.size() <= 4) {
         float f[4] = {};
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) return false;
             f[i] = v[i].get<float>();
         }
         bool changed = false;
-        if (kind == "color" && v.size() == 4)
+        if (kind == FieldKind::Color && v.size() == 4)
             changed = ImGui::ColorEdit4(label, f);
         else if (v.size() == 2)
             changed = ImGui::DragFloat2(label, f, 0.05f);
@@ -154,10 +156,11 @@ void DebugOverlay::Inspector() {
                         if (ImGui::Checkbox("enabled", &enabled)) b->SetEnabled(enabled);
                     }
                     for (const FieldInfo* f : type->AllFields()) {
-                        Json v = f->write(c.get());
+                        Object* obj = c.get();
+                        Json v = f->Write(obj);
                         if (!EditValue(f->name.c_str(), f->kind, v)) continue;
                         EditContext ctx(f->name);
-                        f->read(c.get(), v, ctx);
+                        f->Read(obj, v, ctx);
                     }
                 }
                 ImGui::PopID();

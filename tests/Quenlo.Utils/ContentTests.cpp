@@ -1,6 +1,7 @@
 // The types as content names and authors them: registered full names, authored fields with their
 // defaults, and a small authored market start-up (singleton table, loader, channel and listener).
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

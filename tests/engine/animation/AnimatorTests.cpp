@@ -1,6 +1,7 @@
 // Animators: parameter writes by name and hash, ignored writes, triggers and transitions, clip events that
 // call registered methods, and the simple clip player.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 // Keyframed curves: Hermite evaluation, builders and the wrap modes, and reading one as authored content.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimationCurve.h"
 

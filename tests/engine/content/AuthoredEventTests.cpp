@@ -1,6 +1,7 @@
 // Authored event lists: calls resolved at load against the registry, run with their constant arguments
 // before code listeners, copied with reference remapping, written back, and safe with destroyed targets.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "TestTypes.h"
 #include "engine/content/SceneLoader.h"

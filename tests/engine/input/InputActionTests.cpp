@@ -1,5 +1,6 @@
 // Input actions: bindings, started / performed / canceled, lookups, enabling, authoring and consumption.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <string>

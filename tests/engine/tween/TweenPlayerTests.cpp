@@ -1,5 +1,6 @@
 // The designer tween component: authored steps, play on enable, play / rewind / restart, completion.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/testing/Testing.h"
