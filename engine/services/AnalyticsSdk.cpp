@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/Application.h"
 #include "engine/services/InstalledSdk.h"
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 #include "engine/storage/Files.h"
 
 namespace engine {
@@ -37,7 +37,7 @@ std::string TimeStamp() {
 int StoredSessionCount() {
     auto text = Files::Read(JsonLinesAnalytics::SessionFileName);
     if (!text) return 0;
-    auto count = Text::TryParseInt(*text);
+    auto count = NumberText::TryParseInt(*text);
     if (!count || *count < 0) {
         Log::Warning("Analytics: {} does not hold a session count; counting from 0",
                      JsonLinesAnalytics::SessionFileName);

@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/services/Application.h"
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 #include "engine/storage/Files.h"
 
 namespace Quenlo::SaveSystem {
@@ -172,7 +172,7 @@ std::string JsonBinarySaveSystem::GetStringLocal(std::string_view key) const { r
 int32_t JsonBinarySaveSystem::GetIntLocal(std::string_view key, int32_t defaultValue) const {
     auto it = saveDict.find(key);
     if (it == saveDict.end()) return defaultValue;
-    if (auto value = engine::Text::TryParseInt(it->second)) return *value;
+    if (auto value = engine::NumberText::TryParseInt(it->second)) return *value;
     Log::Warning("Save: \"{}\" under \"{}\" is not a whole number; {} is used instead.", it->second, key, defaultValue);
     return defaultValue;
 }
@@ -180,9 +180,9 @@ int32_t JsonBinarySaveSystem::GetIntLocal(std::string_view key, int32_t defaultV
 float JsonBinarySaveSystem::GetFloatLocal(std::string_view key, float defaultValue) const {
     auto it = saveDict.find(key);
     if (it == saveDict.end()) return defaultValue;
-    if (auto value = engine::Text::TryParseFloat(it->second)) return *value;
+    if (auto value = engine::NumberText::TryParseFloat(it->second)) return *value;
     Log::Warning("Save: \"{}\" under \"{}\" is not a number; {} is used instead.", it->second, key,
-                 engine::Text::General(defaultValue, engine::Culture::Invariant()));
+                 engine::NumberText::General(defaultValue));
     return defaultValue;
 }
 
@@ -196,7 +196,7 @@ void JsonBinarySaveSystem::SetIntLocal(std::string_view key, int32_t value) {
 }
 
 void JsonBinarySaveSystem::SetFloatLocal(std::string_view key, float value) {
-    SetStringLocal(key, engine::Text::General(value, engine::Culture::Invariant()));
+    SetStringLocal(key, engine::NumberText::General(value));
 }
 
 void JsonBinarySaveSystem::SetStringLocal(std::string_view key, std::string_view value) {

@@ -1,7 +1,7 @@
 #include "src/Quenlo.SaveSystem/PersistentBehaviour.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 #include "src/Quenlo.Utils/QenSceneObjectExtensions.h"
 
 namespace Quenlo::SaveSystem {
@@ -9,11 +9,11 @@ namespace Quenlo::SaveSystem {
 std::string PersistentBehaviourBase::PositionText(const engine::Vec3& position) {
     const auto& invariant = engine::Culture::Invariant();
     std::string text = "(";
-    text += engine::Text::Format(position.x, "F1", invariant);
+    text += engine::NumberText::Format(position.x, "F1", invariant);
     text += ", ";
-    text += engine::Text::Format(position.y, "F1", invariant);
+    text += engine::NumberText::Format(position.y, "F1", invariant);
     text += ", ";
-    text += engine::Text::Format(position.z, "F1", invariant);
+    text += engine::NumberText::Format(position.z, "F1", invariant);
     text += ")";
     return text;
 }

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 #include "engine/storage/StoredSettings.h"
 
 namespace Quenlo::SaveSystem {
@@ -50,7 +50,7 @@ std::vector<int32_t> PersistentIntegerArrayBehaviour::FromText(std::string_view 
         size_t end = text.find(separator, start);
         std::string_view piece =
             text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        auto parsed = engine::Text::TryParseInt(piece);
+        auto parsed = engine::NumberText::TryParseInt(piece);
         bad = bad || !parsed;
         values.push_back(parsed.value_or(0));
         if (end == std::string_view::npos) break;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 #include "engine/storage/StoredSettings.h"
 
 namespace Quenlo::Upgrades::Utils {
@@ -31,7 +31,7 @@ std::optional<std::vector<int32_t>> RandomIndexes::StoredOrder() const {
     bool sound = amount > 0;
     while (sound) {
         const size_t cut = rest.find(SplitCharacter);
-        auto index = engine::Text::TryParseInt(rest.substr(0, cut));
+        auto index = engine::NumberText::TryParseInt(rest.substr(0, cut));
         sound = index && *index >= 0 && *index < amount && !seen[static_cast<size_t>(*index)];
         if (sound) {
             seen[static_cast<size_t>(*index)] = true;

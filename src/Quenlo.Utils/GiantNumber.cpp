@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 
 namespace Quenlo::Utils {
 
@@ -19,7 +19,7 @@ std::string GiantNumber::Convert(double number, int iteration) {
     }
     const std::string suffix = alphabet[iteration / 27] + alphabet[iteration % 27];
     if (number >= 1e18) return Convert(std::floor(number / 1e18), iteration + 1);
-    if (number < 1000) return engine::Text::General(number) + suffix;
+    if (number < 1000) return engine::NumberText::General(number, engine::Culture::Display()) + suffix;
     double divisor;
     const char* letter;
     if (number < 1e6)
@@ -32,8 +32,10 @@ std::string GiantNumber::Convert(double number, int iteration) {
         divisor = 1e12, letter = "T";
     else
         divisor = 1e15, letter = "Q";
-    return engine::Text::General(std::floor(number / divisor)) + "." +
-           engine::Text::General(std::floor(std::fmod(number, divisor) / (divisor / 10))) + suffix + letter;
+    return engine::NumberText::General(std::floor(number / divisor), engine::Culture::Display()) + "." +
+           engine::NumberText::General(std::floor(std::fmod(number, divisor) / (divisor / 10)),
+                                       engine::Culture::Display()) +
+           suffix + letter;
 }
 
 }  // namespace Quenlo::Utils

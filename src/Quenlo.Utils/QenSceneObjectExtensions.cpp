@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 #include "src/Quenlo.Utils/Utf8.h"
 
 namespace QenSceneObjectExtensions {
@@ -25,7 +25,7 @@ std::string GetUniqueID(const engine::SceneObject& object) {
     float offset = p.x * 100.f + p.y * 1000.f;
     offset = offset + p.z * 10000.f;
     sum = sum + offset;
-    std::string key = engine::Text::General(sum, engine::Culture::Invariant());
+    std::string key = engine::NumberText::General(sum);
     const auto characters = Quenlo::Utils::detail::Characters(path);
     // An unnamed root has no characters to add; the number alone is its key.
     if (!characters.empty()) {

@@ -11,7 +11,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/services/Application.h"
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/testing/Testing.h"

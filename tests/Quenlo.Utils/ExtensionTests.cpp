@@ -10,7 +10,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Utils/GiantNumber.h"
 #include "src/Quenlo.Utils/QenBoundsExtensions.h"

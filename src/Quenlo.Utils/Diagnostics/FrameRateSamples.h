@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 
 namespace Quenlo::Utils::Diagnostics {
 
@@ -19,6 +19,6 @@ inline float AddSample(std::vector<float>& samples, float sample, int limit, flo
 }
 
 // At least two integer digits and one decimal, in the display culture.
-inline std::string FrameRateText(float value) { return engine::Text::Format(value, "00.0"); }
+inline std::string FrameRateText(float value) { return engine::NumberText::Format(value, "00.0"); }
 
 }  // namespace Quenlo::Utils::Diagnostics

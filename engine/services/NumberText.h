@@ -1,5 +1,6 @@
 // Number text: formatting with custom and standard patterns in a culture, and parsing that never throws.
-// Text shown to the player uses the display culture; stored text uses the invariant one.
+// Text shown to the player (Format) uses the display culture; stored text and keys (General, TryParse) use
+// the invariant one unless told otherwise.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ struct Culture {
     static void SetDisplay(Culture culture);
 };
 
-class Text {
+class NumberText {
 public:
     // Patterns:
     // - custom: "0" (a digit, zero when absent), "#" (a digit when significant), "." (decimal point), "," (group
@@ -37,9 +38,11 @@ public:
     static std::string Format(double value, std::string_view pattern, const Culture& culture = Culture::Display());
 
     // The general form: up to 7 significant digits for a float and 15 for a double, trailing zeros dropped,
-    // scientific ("1E+07", "1E-05") when the exponent is at least the precision or below -4.
-    static std::string General(float value, const Culture& culture = Culture::Display());
-    static std::string General(double value, const Culture& culture = Culture::Display());
+    // scientific ("1E+07", "1E-05") when the exponent is at least the precision or below -4. Invariant by
+    // default, since it is what storage and keys write and TryParse reads back; pass Culture::Display() for
+    // text shown to the player.
+    static std::string General(float value, const Culture& culture = Culture::Invariant());
+    static std::string General(double value, const Culture& culture = Culture::Invariant());
 
     // Invariant text with optional surrounding blanks and a leading sign; the whole text must be the number.
     static std::optional<int32_t> TryParseInt(std::string_view text);

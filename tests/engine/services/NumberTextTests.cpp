@@ -1,4 +1,4 @@
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 using engine::Culture;
 using engine::LogCapture;
 using engine::LogLevel;
-using engine::Text;
+using engine::NumberText;
 
 namespace {
 
 const Culture CommaDecimal{"comma-decimal", ",", "."};
 
-class TextTest : public ::testing::Test {
+class NumberTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         echo = engine::Log::Echo();
@@ -34,7 +34,7 @@ protected:
 using Value = std::variant<int32_t, int64_t, float, double>;
 
 std::string FormatValue(const Value& v, std::string_view pattern, const Culture& culture) {
-    return std::visit([&](auto x) { return Text::Format(x, pattern, culture); }, v);
+    return std::visit([&](auto x) { return NumberText::Format(x, pattern, culture); }, v);
 }
 
 struct FormatCase {
@@ -44,7 +44,7 @@ struct FormatCase {
     const char* commaDecimal;
 };
 
-TEST_F(TextTest, PatternsInTheInvariantAndACommaDecimalCulture) {
+TEST_F(NumberTextTest, PatternsInTheInvariantAndACommaDecimalCulture) {
     const FormatCase cases[] = {
         // Grouping and plain integers.
         {9999, "#,0", "9,999", "9.999"},
@@ -111,7 +111,7 @@ TEST_F(TextTest, PatternsInTheInvariantAndACommaDecimalCulture) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
-TEST_F(TextTest, TheGeneralForm) {
+TEST_F(NumberTextTest, TheGeneralForm) {
     struct Case {
         Value value;
         const char* invariant;
@@ -143,34 +143,37 @@ TEST_F(TextTest, TheGeneralForm) {
         std::visit(
             [&](auto x) {
                 if constexpr (std::is_floating_point_v<decltype(x)>) {
-                    EXPECT_EQ(Text::General(x, Culture::Invariant()), c.invariant);
-                    EXPECT_EQ(Text::General(x, CommaDecimal), c.commaDecimal);
+                    EXPECT_EQ(NumberText::General(x, Culture::Invariant()), c.invariant);
+                    EXPECT_EQ(NumberText::General(x, CommaDecimal), c.commaDecimal);
                 }
             },
             c.value);
     }
 }
 
-TEST_F(TextTest, TheDisplayCultureIsTheDefaultAndInvariantUntilSet) {
-    EXPECT_EQ(Text::Format(12.5, "0.##k"), "12.5k");
-    EXPECT_EQ(Text::General(1.5f), "1.5");
+TEST_F(NumberTextTest, PlayerTextFollowsTheDisplayCultureWhileStoredTextStaysInvariant) {
+    EXPECT_EQ(NumberText::Format(12.5, "0.##k"), "12.5k");
+    EXPECT_EQ(NumberText::General(1.5f, Culture::Display()), "1.5");
     Culture::SetDisplay(CommaDecimal);
     EXPECT_EQ(Culture::Display().decimalSeparator, ",");
-    EXPECT_EQ(Text::Format(12.5, "0.##k"), "12,5k");
-    EXPECT_EQ(Text::Format(9999, "#,0"), "9.999");
-    EXPECT_EQ(Text::General(1.5f), "1,5");
-    EXPECT_EQ(Text::Format(1.5, "0.0", Culture::Invariant()), "1.5");
+    EXPECT_EQ(NumberText::Format(12.5, "0.##k"), "12,5k");
+    EXPECT_EQ(NumberText::Format(9999, "#,0"), "9.999");
+    EXPECT_EQ(NumberText::General(1.5f, Culture::Display()), "1,5");
+    EXPECT_EQ(NumberText::Format(1.5, "0.0", Culture::Invariant()), "1.5");
+    // The general form is what storage and keys write.
+    EXPECT_EQ(NumberText::General(1.5f), "1.5");
+    EXPECT_EQ(NumberText::General(-2.25), "-2.25");
 }
 
-TEST_F(TextTest, PatternsThatDoNotFitTheValueWarnAndFallBackToTheGeneralForm) {
-    EXPECT_EQ(Text::Format(2.5f, "D2", Culture::Invariant()), "2.5");
+TEST_F(NumberTextTest, PatternsThatDoNotFitTheValueWarnAndFallBackToTheGeneralForm) {
+    EXPECT_EQ(NumberText::Format(2.5f, "D2", Culture::Invariant()), "2.5");
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"D2\""));
     log.Clear();
-    EXPECT_EQ(Text::Format(255, "X2", Culture::Invariant()), "255");
+    EXPECT_EQ(NumberText::Format(255, "X2", Culture::Invariant()), "255");
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"X2\""));
 }
 
-TEST_F(TextTest, ParsingIsInvariantAndNeverThrows) {
+TEST_F(NumberTextTest, ParsingIsInvariantAndNeverThrows) {
     struct IntCase {
         const char* text;
         std::optional<int32_t> expected;
@@ -190,7 +193,7 @@ TEST_F(TextTest, ParsingIsInvariantAndNeverThrows) {
         {"1,000", std::nullopt},
         {"0x10", std::nullopt},
     };
-    for (const auto& c : ints) EXPECT_EQ(Text::TryParseInt(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : ints) EXPECT_EQ(NumberText::TryParseInt(c.text), c.expected) << '"' << c.text << '"';
 
     struct FloatCase {
         const char* text;
@@ -201,34 +204,34 @@ TEST_F(TextTest, ParsingIsInvariantAndNeverThrows) {
         {".5", 0.5f},           {"1,5", std::nullopt},   {"abc", std::nullopt}, {"", std::nullopt},
         {"1.5.", std::nullopt}, {"1e400", std::nullopt},
     };
-    for (const auto& c : floats) EXPECT_EQ(Text::TryParseFloat(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : floats) EXPECT_EQ(NumberText::TryParseFloat(c.text), c.expected) << '"' << c.text << '"';
 
-    EXPECT_EQ(Text::TryParseInt64("-637000000000000000"), int64_t{-637000000000000000});
-    EXPECT_EQ(Text::TryParseDouble("63850000000.1234"), 63850000000.1234);
+    EXPECT_EQ(NumberText::TryParseInt64("-637000000000000000"), int64_t{-637000000000000000});
+    EXPECT_EQ(NumberText::TryParseDouble("63850000000.1234"), 63850000000.1234);
 
     // The text a culture shows is not what is stored: stored text is always read as invariant.
     Culture::SetDisplay(CommaDecimal);
-    EXPECT_EQ(Text::TryParseFloat("2.5"), 2.5f);
+    EXPECT_EQ(NumberText::TryParseFloat("2.5"), 2.5f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
-TEST_F(TextTest, ParseOrGivesTheDefaultWithAWarning) {
-    EXPECT_EQ(Text::ParseIntOr("8", 7), 8);
-    EXPECT_EQ(Text::ParseFloatOr("0.5", 1.f), 0.5f);
+TEST_F(NumberTextTest, ParseOrGivesTheDefaultWithAWarning) {
+    EXPECT_EQ(NumberText::ParseIntOr("8", 7), 8);
+    EXPECT_EQ(NumberText::ParseFloatOr("0.5", 1.f), 0.5f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 
-    EXPECT_EQ(Text::ParseIntOr("eight", 7), 7);
+    EXPECT_EQ(NumberText::ParseIntOr("eight", 7), 7);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"eight\""));
-    EXPECT_EQ(Text::ParseFloatOr("half", 1.f), 1.f);
+    EXPECT_EQ(NumberText::ParseFloatOr("half", 1.f), 1.f);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"half\""));
 }
 
-TEST_F(TextTest, StoredFloatTextReadsBackToSevenSignificantDigits) {
+TEST_F(NumberTextTest, StoredFloatTextReadsBackToSevenSignificantDigits) {
     for (float v : {0.1f, 1.f / 3.f, 123456.7f, -98.76543f, 3.4e-20f, 1.2345678e+20f}) {
-        auto text = Text::General(v, Culture::Invariant());
-        auto back = Text::TryParseFloat(text);
+        auto text = NumberText::General(v, Culture::Invariant());
+        auto back = NumberText::TryParseFloat(text);
         ASSERT_TRUE(back.has_value()) << text;
-        EXPECT_EQ(Text::General(*back, Culture::Invariant()), text);
+        EXPECT_EQ(NumberText::General(*back, Culture::Invariant()), text);
         EXPECT_NEAR(*back, v, std::fabs(v) * 1e-6f);
     }
 }

@@ -1,4 +1,4 @@
-#include "engine/services/Text.h"
+#include "engine/services/NumberText.h"
 
 #include <cctype>
 #include <charconv>
@@ -345,7 +345,7 @@ std::string FixedText(Number n, int decimals, bool grouped, const Culture& cultu
 }
 
 void WarnPattern(std::string_view pattern, std::string_view why) {
-    Log::Warning("Text: the pattern \"{}\" {}; the general form is used.", pattern, why);
+    Log::Warning("NumberText: the pattern \"{}\" {}; the general form is used.", pattern, why);
 }
 
 // `exact` holds every digit of an integer; floating values come with their own precision.
@@ -417,50 +417,50 @@ const Culture& Culture::Display() { return DisplaySlot(); }
 
 void Culture::SetDisplay(Culture culture) { DisplaySlot() = std::move(culture); }
 
-std::string Text::Format(int32_t value, std::string_view pattern, const Culture& culture) {
+std::string NumberText::Format(int32_t value, std::string_view pattern, const Culture& culture) {
     return Format(static_cast<int64_t>(value), pattern, culture);
 }
 
-std::string Text::Format(int64_t value, std::string_view pattern, const Culture& culture) {
+std::string NumberText::Format(int64_t value, std::string_view pattern, const Culture& culture) {
     return FormatNumber(FromInteger(value), true, static_cast<double>(value), 19, pattern, culture);
 }
 
-std::string Text::Format(float value, std::string_view pattern, const Culture& culture) {
+std::string NumberText::Format(float value, std::string_view pattern, const Culture& culture) {
     if (!std::isfinite(value)) return SpecialText(value);
     return FormatNumber(FromFloating(value, 7), false, value, 7, pattern, culture);
 }
 
-std::string Text::Format(double value, std::string_view pattern, const Culture& culture) {
+std::string NumberText::Format(double value, std::string_view pattern, const Culture& culture) {
     if (!std::isfinite(value)) return SpecialText(value);
     return FormatNumber(FromFloating(value, 15), false, value, 15, pattern, culture);
 }
 
-std::string Text::General(float value, const Culture& culture) {
+std::string NumberText::General(float value, const Culture& culture) {
     if (!std::isfinite(value)) return SpecialText(value);
     return GeneralText(FromFloating(value, 7), 7, culture);
 }
 
-std::string Text::General(double value, const Culture& culture) {
+std::string NumberText::General(double value, const Culture& culture) {
     if (!std::isfinite(value)) return SpecialText(value);
     return GeneralText(FromFloating(value, 15), 15, culture);
 }
 
-std::optional<int32_t> Text::TryParseInt(std::string_view text) { return ParseWhole<int32_t>(text); }
-std::optional<int64_t> Text::TryParseInt64(std::string_view text) { return ParseWhole<int64_t>(text); }
-std::optional<float> Text::TryParseFloat(std::string_view text) {
+std::optional<int32_t> NumberText::TryParseInt(std::string_view text) { return ParseWhole<int32_t>(text); }
+std::optional<int64_t> NumberText::TryParseInt64(std::string_view text) { return ParseWhole<int64_t>(text); }
+std::optional<float> NumberText::TryParseFloat(std::string_view text) {
     return ParseWhole<float>(text, std::chars_format::general);
 }
-std::optional<double> Text::TryParseDouble(std::string_view text) {
+std::optional<double> NumberText::TryParseDouble(std::string_view text) {
     return ParseWhole<double>(text, std::chars_format::general);
 }
 
-int32_t Text::ParseIntOr(std::string_view text, int32_t defaultValue) {
+int32_t NumberText::ParseIntOr(std::string_view text, int32_t defaultValue) {
     if (auto value = TryParseInt(text)) return *value;
     Log::Warning("Text: \"{}\" is not a whole number; {} is used instead.", text, defaultValue);
     return defaultValue;
 }
 
-float Text::ParseFloatOr(std::string_view text, float defaultValue) {
+float NumberText::ParseFloatOr(std::string_view text, float defaultValue) {
     if (auto value = TryParseFloat(text)) return *value;
     Log::Warning("Text: \"{}\" is not a number; {} is used instead.", text, defaultValue);
     return defaultValue;
