@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "BalanceImport.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/SceneLoader.h"
@@ -29,6 +30,8 @@ struct Options {
     std::string screenshot;
     double seconds = 10.0;
     bool checkContent = false;
+    bool importBalance = false;
+    std::string sheetsDir;  // the worksheets of --import-balance
     std::string contentDir;
 };
 
@@ -36,7 +39,8 @@ void PrintUsage() {
     std::puts(
         "usage: tillbrook [--window | --headless] [--fullscreen] [--seconds N] [--frames N] [--content DIR]\n"
         "       tillbrook --screenshot FILE.png [--frames N] [--content DIR]\n"
-        "       tillbrook --check-content [--content DIR]");
+        "       tillbrook --check-content [--content DIR]\n"
+        "       tillbrook --import-balance [SHEETS_DIR] [--content DIR]");
 }
 
 bool ParseArgs(int argc, char** argv, Options& opt) {
@@ -66,6 +70,9 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             }
         } else if (a == "--check-content") {
             opt.checkContent = true;
+        } else if (a == "--import-balance") {
+            opt.importBalance = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') opt.sheetsDir = argv[++i];
         } else if (a == "--content" && i + 1 < argc) {
             opt.contentDir = argv[++i];
         } else if (a == "--help" || a == "-h") {
@@ -116,6 +123,10 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, opt)) return 2;
     const auto root = ContentRoot(opt);
     if (opt.checkContent) return CheckContent(root);
+    // The worksheets sit beside the content unless a folder is named.
+    if (opt.importBalance)
+        return tillbrook::ImportBalance(root,
+                                        opt.sheetsDir.empty() ? root / "sheets" : std::filesystem::path(opt.sheetsDir));
 
     // A second instance on the same data folder runs, but stores nothing (Claim says so).
     engine::DataFolder::Claim();

@@ -66,7 +66,9 @@ struct MonetizationParameters {
     float DoubleWaveRandomCooldownMinMaxY() const { return doubleWaveRandomCooldownMinMax.y; }
     void SetDoubleWaveRandomCooldownMinMaxY(float v) { doubleWaveRandomCooldownMinMax.y = v; }
     // Drawn anew at each read, both bounds included.
-    float DoubleWaveRandomCooldown() const { return Quenlo::Utils::RandomFloatMinMax(doubleWaveRandomCooldownMinMax); }
+    float DoubleWaveRandomCooldown() const {
+        return QenVector2Extensions::RandomFloatMinMax(doubleWaveRandomCooldownMinMax);
+    }
 
     static void Describe(engine::Schema<MonetizationParameters>& s) {
         s.Field("interstitialAdTimer", &MonetizationParameters::interstitialAdTimer)

@@ -31,12 +31,12 @@ std::optional<int32_t> BaseSheetsData::ParseInteger(std::string_view text) { ret
 
 std::optional<float> BaseSheetsData::ParseFloat(std::string_view text) { return Parse<float>(text); }
 
-bool BaseSheetsData::WithWorksheet(ISheetsService& sheets, std::function<void(const SheetWorksheet&)> step) {
+bool BaseSheetsData::WithWorksheet(engine::Spreadsheet& sheets, std::function<void(const engine::Worksheet&)> step) {
     // The callback owns what it uses: a service may call it after this call has returned.
     auto read = std::make_shared<bool>(false);
     engine::Ref<BaseSheetsData> self(this);
     sheets.ReadWorksheet(sheetURL, associatedWorksheet,
-                         [read, self, step = std::move(step)](const SheetWorksheet* worksheet) {
+                         [read, self, step = std::move(step)](std::optional<engine::Worksheet> worksheet) {
                              auto* data = self.Get();
                              if (!data) return;
                              if (!worksheet) {
@@ -50,12 +50,20 @@ bool BaseSheetsData::WithWorksheet(ISheetsService& sheets, std::function<void(co
     return *read;
 }
 
-bool BaseSheetsData::TryToUploadData(ISheetsService& sheets) {
-    return WithWorksheet(sheets, [this](const SheetWorksheet& worksheet) { UploadData(worksheet); });
+std::optional<std::vector<std::string>> BaseSheetsData::ColumnFromRowZero(const engine::Worksheet& worksheet,
+                                                                          const std::string& name) {
+    auto below = worksheet.Column(name);
+    if (!below) return std::nullopt;
+    below->insert(below->begin(), name);
+    return below;
 }
 
-bool BaseSheetsData::TryToDownloadData(ISheetsService& sheets) {
-    return WithWorksheet(sheets, [this](const SheetWorksheet& worksheet) { DownloadDataInternal(worksheet); });
+bool BaseSheetsData::TryToUploadData(engine::Spreadsheet& sheets) {
+    return WithWorksheet(sheets, [this](const engine::Worksheet& worksheet) { UploadData(worksheet); });
+}
+
+bool BaseSheetsData::TryToDownloadData(engine::Spreadsheet& sheets) {
+    return WithWorksheet(sheets, [this](const engine::Worksheet& worksheet) { DownloadDataInternal(worksheet); });
 }
 
 void BaseSheetsData::Describe(engine::Schema<BaseSheetsData>& s) {

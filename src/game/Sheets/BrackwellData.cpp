@@ -14,8 +14,8 @@ constexpr const char* InvalidInteger =
 constexpr const char* InvalidFloat =
     "Found invalid cell value at {0}'s column, row #{1}. Expected something that could be parsed to a float.";
 
-std::optional<std::vector<std::string>> FindColumn(const SheetWorksheet& worksheet, const std::string& name) {
-    auto column = worksheet.Column(name);
+std::optional<std::vector<std::string>> FindColumn(const engine::Worksheet& worksheet, const std::string& name) {
+    auto column = Quenlo::BaseSheetsData::ColumnFromRowZero(worksheet, name);
     if (!column) engine::Log::Warning("Failed to find column named " + name + ".");
     return column;
 }
@@ -49,25 +49,25 @@ void FloatAttributeSetColumn::Describe(engine::Schema<FloatAttributeSetColumn>& 
         .Field("expansionPriceColumn", &FloatAttributeSetColumn::expansionPriceColumn);
 }
 
-bool BrackwellData::TryToDownloadExpansionsData(ISheetsService& sheets) {
-    return WithWorksheet(sheets, [this](const SheetWorksheet& worksheet) { DownloadExpansionsData(worksheet); });
+bool BrackwellData::TryToDownloadExpansionsData(engine::Spreadsheet& sheets) {
+    return WithWorksheet(sheets, [this](const engine::Worksheet& worksheet) { DownloadExpansionsData(worksheet); });
 }
 
-bool BrackwellData::TryToDownloadProductsData(ISheetsService& sheets) {
-    return WithWorksheet(sheets, [this](const SheetWorksheet& worksheet) { DownloadProductData(worksheet); });
+bool BrackwellData::TryToDownloadProductsData(engine::Spreadsheet& sheets) {
+    return WithWorksheet(sheets, [this](const engine::Worksheet& worksheet) { DownloadProductData(worksheet); });
 }
 
-bool BrackwellData::TryToDownloadAttributesData(ISheetsService& sheets) {
-    return WithWorksheet(sheets, [this](const SheetWorksheet& worksheet) { DownloadUpgradesData(worksheet); });
+bool BrackwellData::TryToDownloadAttributesData(engine::Spreadsheet& sheets) {
+    return WithWorksheet(sheets, [this](const engine::Worksheet& worksheet) { DownloadUpgradesData(worksheet); });
 }
 
-void BrackwellData::DownloadData(const SheetWorksheet& worksheet) {
+void BrackwellData::DownloadData(const engine::Worksheet& worksheet) {
     DownloadExpansionsData(worksheet);
     DownloadUpgradesData(worksheet);
     DownloadProductData(worksheet);
 }
 
-void BrackwellData::DownloadExpansionsData(const SheetWorksheet& worksheet) {
+void BrackwellData::DownloadExpansionsData(const engine::Worksheet& worksheet) {
     for (auto& entry : allExpansionSets) {
         auto* set = entry.set.Get();
         if (!set || set->items.empty()) continue;
@@ -99,7 +99,7 @@ void BrackwellData::DownloadExpansionsData(const SheetWorksheet& worksheet) {
     }
 }
 
-void BrackwellData::DownloadUpgradesData(const SheetWorksheet& worksheet) {
+void BrackwellData::DownloadUpgradesData(const engine::Worksheet& worksheet) {
     for (auto& entry : allAttributeSets) {
         auto* asInt = entry.intAttribute.Get();
         auto* asFloat = entry.floatAttribute.Get();
@@ -119,11 +119,11 @@ void BrackwellData::DownloadUpgradesData(const SheetWorksheet& worksheet) {
     }
 }
 
-void BrackwellData::DownloadProductData(const SheetWorksheet& worksheet) {
+void BrackwellData::DownloadProductData(const engine::Worksheet& worksheet) {
     for (auto& ref : allProductTypes) {
         auto* product = ref.Get();
         if (!product) continue;
-        auto column = worksheet.Column(GetProductName(*product));
+        auto column = ColumnFromRowZero(worksheet, GetProductName(*product));
         if (!column) {
             engine::Log::Warning("Failed to find column named " + product->Name() + ".");
             continue;
@@ -151,7 +151,7 @@ void BrackwellData::DownloadProductData(const SheetWorksheet& worksheet) {
     }
 }
 
-void BrackwellData::UploadProductData(ISheetsService& sheets) {
+void BrackwellData::UploadProductData(engine::Spreadsheet& sheets) {
     for (auto& ref : allProductTypes) {
         auto* product = ref.Get();
         auto* prices = product ? product->GetComponent<Products::ProductPricesComponent>() : nullptr;

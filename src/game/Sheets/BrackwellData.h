@@ -39,18 +39,18 @@ public:
     std::vector<engine::Ref<Quenlo::Bank::Resource>> allProductTypes;
     engine::Ref<Interactables::ExpansionListAttribute> expansionListAttribute;
 
-    bool TryToDownloadExpansionsData(ISheetsService& sheets);
-    bool TryToDownloadProductsData(ISheetsService& sheets);
-    bool TryToDownloadAttributesData(ISheetsService& sheets);
+    bool TryToDownloadExpansionsData(engine::Spreadsheet& sheets);
+    bool TryToDownloadProductsData(engine::Spreadsheet& sheets);
+    bool TryToDownloadAttributesData(engine::Spreadsheet& sheets);
 
     // Expansions, then attributes, then products, from the one worksheet.
-    void DownloadData(const SheetWorksheet& worksheet) override;
-    void DownloadExpansionsData(const SheetWorksheet& worksheet);
-    void DownloadUpgradesData(const SheetWorksheet& worksheet);
-    void DownloadProductData(const SheetWorksheet& worksheet);
-    void UploadData(const SheetWorksheet&) override {}
+    void DownloadData(const engine::Worksheet& worksheet) override;
+    void DownloadExpansionsData(const engine::Worksheet& worksheet);
+    void DownloadUpgradesData(const engine::Worksheet& worksheet);
+    void DownloadProductData(const engine::Worksheet& worksheet);
+    void UploadData(const engine::Worksheet&) override {}
     // Writes each product's current price into (the row named after this asset, the product's column).
-    void UploadProductData(ISheetsService& sheets);
+    void UploadProductData(engine::Spreadsheet& sheets);
 
     // The asset name with blanks as "_", then "_Product".
     static std::string GetProductName(const Quenlo::Bank::Resource& product);

@@ -4,16 +4,16 @@
 
 namespace Quenlo::Reedmoor {
 
-void SheetsData::ValidateInEditor(Quenlo::ISheetsService& sheets) {
+void SheetsData::ValidateInEditor(engine::Spreadsheet& sheets) {
     if (uploadData) {
         engine::Log::Info("Uploading data");
         uploadData = false;
-        sheets.ReadWorksheet(sheetURL, associatedWorksheet, [](const Quenlo::SheetWorksheet*) {});
+        sheets.ReadWorksheet(sheetURL, associatedWorksheet, [](std::optional<engine::Worksheet>) {});
     }
     if (downloadData) {
         engine::Log::Info("Downloading data");
         downloadData = false;
-        sheets.ReadWorksheet(sheetURL, associatedWorksheet, [](const Quenlo::SheetWorksheet*) {});
+        sheets.ReadWorksheet(sheetURL, associatedWorksheet, [](std::optional<engine::Worksheet>) {});
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Types.h"
-#include "src/game/Sheets/SheetsService.h"
+#include "engine/services/Spreadsheet.h"
 
 namespace Quenlo::Reedmoor {
 
@@ -17,10 +17,10 @@ public:
     bool uploadData = false;
     bool downloadData = false;
 
-    void UploadData(const Quenlo::SheetWorksheet&) {}
-    void DownloadData(const Quenlo::SheetWorksheet&) {}
+    void UploadData(const engine::Worksheet&) {}
+    void DownloadData(const engine::Worksheet&) {}
     // What the editor runs when the asset changes.
-    void ValidateInEditor(Quenlo::ISheetsService& sheets);
+    void ValidateInEditor(engine::Spreadsheet& sheets);
 
     static void Describe(engine::Schema<SheetsData>& s);
 };

@@ -207,7 +207,8 @@ void GlobalParameters::Describe(engine::Schema<GlobalParameters>& s) {
         .Field("customerSpawnWaves", &P::customerSpawnWaves)
         .Field("boxesSpawnInfo", &P::boxesSpawnInfo)
         .Field("timerAndPhasesParameters", &P::timerAndPhasesParameters)
-        .Field("dirtMechanicParameters", &P::dirtMechanicParameters);
+        .Field("dirtMechanicParameters", &P::dirtMechanicParameters)
+        .Field("monetizationParameters", &P::monetizationParameters);
 }
 
 GlobalParameters* GlobalParameters::GetInstance(const std::string& fileName) {

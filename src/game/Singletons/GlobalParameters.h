@@ -9,6 +9,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Types.h"
+#include "src/game/Ads/MonetizationParameters.h"
 #include "src/game/Singletons/EMarketPhase.h"
 
 namespace Quenlo::Tillbrook::Singletons {
@@ -196,6 +197,7 @@ public:
     Singletons::BoxesSpawnInfo boxesSpawnInfo;
     Singletons::TimerAndPhasesParameters timerAndPhasesParameters;
     Singletons::DirtMechanicParameters dirtMechanicParameters;
+    Ads::MonetizationParameters monetizationParameters;
 
     Singletons::PlayerParameters& PlayerParameters() { return playerParameters; }
     Singletons::ShelfParameters& ShelfParameters() { return shelfParameters; }
@@ -207,6 +209,7 @@ public:
     Singletons::BoxesSpawnInfo& BoxesSpawnInfo() { return boxesSpawnInfo; }
     Singletons::TimerAndPhasesParameters& TimerAndPhasesParameters() { return timerAndPhasesParameters; }
     Singletons::DirtMechanicParameters& DirtMechanicParameters() { return dirtMechanicParameters; }
+    Ads::MonetizationParameters& MonetizationParameters() { return monetizationParameters; }
 
     // The first loaded asset; else the asset of that name in the content; else a fresh one with defaults.
     // Never nothing.

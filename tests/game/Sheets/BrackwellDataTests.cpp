@@ -13,8 +13,6 @@
 #include "src/game/Products/ProductPricesComponent.h"
 #include "src/game/Sheets/BrackwellData.h"
 
-using Quenlo::ISheetsService;
-using Quenlo::SheetWorksheet;
 using Quenlo::Tillbrook::BrackwellData;
 using Quenlo::Tillbrook::Interactables::ExpansionSet;
 using Quenlo::Tillbrook::Products::ProductPricesComponent;
@@ -24,14 +22,14 @@ using Quenlo::Upgrades::IntAttribute;
 namespace {
 
 // One worksheet in memory; writes are recorded.
-class MemorySheets : public ISheetsService {
+class MemorySheets : public engine::Spreadsheet {
 public:
-    void ReadWorksheet(std::string_view sheetId, std::string_view worksheet, ReadDone done) override {
+    void ReadWorksheet(std::string_view sheetId, std::string_view worksheet, ReadCallback done) override {
         reads.emplace_back(sheetId, worksheet);
         if (readable)
-            done(&sheet);
+            done(engine::Worksheet(std::string(worksheet), rows));
         else
-            done(nullptr);
+            done(std::nullopt);
     }
     bool WriteCell(std::string_view, std::string_view, std::string_view row, std::string_view column,
                    std::string_view value) override {
@@ -39,11 +37,11 @@ public:
         return true;
     }
 
-    SheetWorksheet sheet{{{"Row", "Prices", "Empty", "Words", "Speeds", "Apple_Pie_Product"},
-                          {"1", "100", "", "cheap", "1.5", "3"},
-                          {"2", "200", "", "dear", "fast", "4"},
-                          {"3", "300", "", "dearer", "2", "x"},
-                          {"4", "", "", "", "", "6"}}};
+    std::vector<std::vector<std::string>> rows{{{"Row", "Prices", "Empty", "Words", "Speeds", "Apple_Pie_Product"},
+                                                {"1", "100", "", "cheap", "1.5", "3"},
+                                                {"2", "200", "", "dear", "fast", "4"},
+                                                {"3", "300", "", "dearer", "2", "x"},
+                                                {"4", "", "", "", "", "6"}}};
     bool readable = true;
     std::vector<std::tuple<std::string, std::string>> reads;
     std::map<std::pair<std::string, std::string>, std::string> written;
