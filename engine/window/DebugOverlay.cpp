@@ -11,8 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/storage/StoredSettings.h"
-#include "engine/window/SceneDrawer.h"
 #include "engine/window/Window.h"
 
 namespace engine::window {
@@ -92,13 +92,18 @@ DebugOverlay::DebugOverlay() {
 
 DebugOverlay::~DebugOverlay() { Log::OnMessage().Remove(logToken_); }
 
-void DebugOverlay::Draw(Runtime& runtime, const FrameStats& stats, SceneDrawer& scene) {
+void DebugOverlay::Draw(Runtime& runtime, const FrameStats& stats) {
     if (!shown) return;
     ObjectTree(runtime);
     Inspector();
     Settings();
     Console();
-    Frame(stats, scene);
+    Frame(stats);
+}
+
+bool DebugOverlay::DebugShapesShown() const {
+    auto* navigation = NavigationSystem::CurrentOrNull();
+    return physicsShapes || (navigation && navigation->drawDebug);
 }
 
 void DebugOverlay::ObjectTree(Runtime& runtime) {
@@ -214,23 +219,25 @@ void DebugOverlay::Console() {
     ImGui::End();
 }
 
-void DebugOverlay::Frame(const FrameStats& stats, SceneDrawer& scene) {
+void DebugOverlay::Frame(const FrameStats& stats) {
     ImGui::SetNextWindowPos(ImVec2(630, 220), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(300, 220), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(300, 330), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Frame")) {
-        ImGui::Text("input events  %6.2f ms", stats.eventsMs);
-        ImGui::Text("game step     %6.2f ms", stats.stepMs);
-        ImGui::Text("draw scene    %6.2f ms", stats.sceneMs);
-        ImGui::Text("draw UI       %6.2f ms", stats.uiMs);
-        ImGui::Text("present       %6.2f ms", stats.presentMs);
-        ImGui::Text("%d draw calls, %d instances", stats.drawCalls, stats.instances);
+        ImGui::Text("window events  %6.2f ms", stats.eventsMs);
+        for (size_t i = 0; i < stats.phaseMs.size(); ++i) {
+            const auto name = FramePhaseName(static_cast<FramePhase>(i));
+            ImGui::Text("%-14.*s %6.2f ms", static_cast<int>(name.size()), name.data(), stats.phaseMs[i]);
+        }
+        ImGui::Text("  of it scene   %6.2f ms", stats.sceneMs);
+        ImGui::Text("  of it UI      %6.2f ms", stats.uiMs);
+        ImGui::Text("present        %6.2f ms", stats.presentMs);
+        ImGui::Text("%d draw calls (%d scene), %d instances", stats.drawCalls, stats.sceneDrawCalls, stats.instances);
         ImGui::Separator();
-        ImGui::Checkbox("physics debug draw", &scene.drawPhysicsShapes);
-        // The navmesh lands with navigation; its shapes come through the same debug-draw list.
-        ImGui::BeginDisabled();
-        bool navmesh = false;
-        ImGui::Checkbox("navmesh debug draw (no navigation yet)", &navmesh);
-        ImGui::EndDisabled();
+        ImGui::Checkbox("physics debug draw", &physicsShapes);
+        if (auto* navigation = NavigationSystem::CurrentOrNull())
+            ImGui::Checkbox("navmesh debug draw", &navigation->drawDebug);
+        else
+            ImGui::TextDisabled("navmesh debug draw: no navigation in this run");
         float scale = Time::TimeScale();
         if (ImGui::SliderFloat("time scale", &scale, 0.f, 4.f)) Time::SetTimeScale(scale);
     }

@@ -19,8 +19,6 @@ struct FrameStats;
 
 namespace engine::window {
 
-class SceneDrawer;
-
 class DebugOverlay {
 public:
     DebugOverlay();
@@ -29,8 +27,11 @@ public:
     DebugOverlay& operator=(const DebugOverlay&) = delete;
 
     bool shown = false;
+    bool physicsShapes = false;  // the colliders' boxes and the debug-draw list
     // Inside an ImGui frame.
-    void Draw(Runtime& runtime, const FrameStats& stats, SceneDrawer& scene);
+    void Draw(Runtime& runtime, const FrameStats& stats);
+    // Whether the scene should show the debug-draw list (physics or navigation asked for it).
+    bool DebugShapesShown() const;
 
     SceneObject* Selected() const { return selected_.Get(); }
     void Select(SceneObject* object) { selected_.Reset(object); }
@@ -41,7 +42,7 @@ private:
     void Inspector();
     void Settings();
     void Console();
-    void Frame(const FrameStats& stats, SceneDrawer& scene);
+    void Frame(const FrameStats& stats);
 
     Ref<SceneObject> selected_;
     struct Line {

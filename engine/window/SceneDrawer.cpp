@@ -21,7 +21,7 @@ namespace engine::window {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr int kTransparentQueue = 3000;
 
 // Modes of the scene shader: lit meshes, unlit sprites, and particles (a soft disc without a texture).
@@ -479,7 +479,7 @@ void SceneDrawer::DrawCamera(Camera& camera) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    if (drawPhysicsShapes) DrawDebugShapes(viewProjection);
+    if (drawDebugShapes) DrawDebugShapes(viewProjection);
 }
 
 void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, GLuint program) {

@@ -30,7 +30,7 @@ public:
     // Every enabled camera in depth order over a drawable of that size, each clearing as it says.
     void DrawCameras(const RenderRegistry& registry, int width, int height);
 
-    bool drawPhysicsShapes = false;
+    bool drawDebugShapes = false;  // the debug-draw list (colliders, navigation, game code)
     int DrawCalls() const { return drawCalls_; }
     int Instances() const { return instances_; }
 

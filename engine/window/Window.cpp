@@ -17,9 +17,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/DebugDraw.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/services/Application.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/window/AdPanel.h"
 #include "engine/window/DebugOverlay.h"
 #include "engine/window/Fonts.h"
 #include "engine/window/GpuResources.h"
@@ -45,6 +48,8 @@ struct Window::Impl {
     window::Fonts fonts;
     std::unique_ptr<window::UiDrawer> ui;
     window::DebugOverlay overlay;
+    window::AdPanel ads;
+    std::unique_ptr<window::FrameTimer> timer;
     // SDL finger ids to the small ids the input driver takes.
     std::unordered_map<SDL_FingerID, int> fingers;
     bool keyForwarded[kKeyCount] = {};
@@ -131,6 +136,7 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
         return nullptr;
     }
     d.ui = std::make_unique<window::UiDrawer>(*d.gpu, d.fonts);
+    d.timer = std::make_unique<window::FrameTimer>(runtime);
 
     Application::SetClipboardBackend(
         [] {
@@ -154,6 +160,7 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
 Window::~Window() {
     runtime_.RemoveSystem(this);
     Impl& d = *impl_;
+    d.timer.reset();
     if (d.gl) SDL_GL_MakeCurrent(d.window, d.gl);
     d.ui.reset();
     d.scene.reset();
@@ -368,6 +375,12 @@ void Window::Draw() {
 
     const int w = PixelWidth(), h = PixelHeight();
     auto start = Clock::now();
+    if (d.overlay.physicsShapes)
+        for (auto* c : runtime_.FindObjectsOfType<Collider>())
+            if (c->Enabled())
+                DebugDraw::WireBox(c->Bounds().center, c->Bounds().Size(),
+                                   c->isTrigger ? Color{1, 0.9f, 0.2f, 1} : Color{0.3f, 1, 0.4f, 1});
+    d.scene->drawDebugShapes = d.overlay.DebugShapesShown();
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -384,7 +397,8 @@ void Window::Draw() {
     const Vec2 scale(io.DisplayFramebufferScale.x > 0 ? io.DisplayFramebufferScale.x : 1.f,
                      io.DisplayFramebufferScale.y > 0 ? io.DisplayFramebufferScale.y : 1.f);
     d.ui->Draw(*ImGui::GetBackgroundDrawList(), ui::EventSystem::Of(runtime_), static_cast<float>(h), scale);
-    d.overlay.Draw(runtime_, stats_, *d.scene);
+    d.ads.Draw(runtime_, io.DisplaySize.x, io.DisplaySize.y);
+    d.overlay.Draw(runtime_, stats_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glDisable(GL_STENCIL_TEST);
@@ -404,7 +418,9 @@ void Window::Draw() {
 void Window::Frame(double dt) {
     PumpEvents();
     const auto start = Clock::now();
+    impl_->timer->BeginFrame();
     runtime_.Step(dt);
+    stats_.phaseMs = impl_->timer->EndFrame();
     stats_.stepMs = std::max(0.0, MsSince(start) - stats_.sceneMs - stats_.uiMs);
     const auto present = Clock::now();
     SDL_GL_SwapWindow(impl_->window);

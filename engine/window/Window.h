@@ -4,6 +4,7 @@
 // that touches SDL2, OpenGL and Dear ImGui.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/window/FrameTimer.h"
 
 namespace engine {
 
@@ -29,6 +31,7 @@ struct FrameStats {
     int sceneDrawCalls = 0;  // the scene's part of them
     int instances = 0;       // objects the scene's draws covered
     double eventsMs = 0, stepMs = 0, sceneMs = 0, uiMs = 0, presentMs = 0;
+    std::array<double, window::FrameTimer::kPhases> phaseMs{};  // the runtime step, by window::FramePhase
 };
 
 struct RunOptions {

@@ -18,6 +18,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/Application.h"
 #include "engine/testing/Testing.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/window/Window.h"
 
 namespace windowtest {
@@ -112,6 +116,22 @@ protected:
         o.AddComponent<MeshFilter>()->sharedMesh.Reset(Mesh::CreatePrimitive(shape));
         o.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
         return o;
+    }
+
+    // A button of that colour over the whole screen on an overlay canvas; each click adds one to `clicks`.
+    ui::Button& CoverWithButton(int& clicks, Color color = {0, 1, 0, 1}) {
+        auto* canvas = rt().CreateObject("Canvas").AddComponent<ui::Canvas>();
+        auto& o = rt().CreateObject("Everywhere", &canvas->GetTransform());
+        auto* rect = o.AddComponent<ui::RectTransform>();
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
+        auto* image = o.AddComponent<ui::Image>();
+        image->color = color;
+        auto* button = o.AddComponent<ui::Button>();
+        button->targetGraphic.Reset(image);
+        button->onClick.AddListener([&clicks] { ++clicks; });
+        return *button;
     }
 
     Color Pixel(Vec2 screen) const { return window->PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y)); }

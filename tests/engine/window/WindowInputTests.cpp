@@ -88,18 +88,8 @@ TEST_F(WindowTest, FocusAndMinimisingBecomeTheApplicationsFocusAndPause) {
 }
 
 TEST_F(WindowTest, TheMouseIsWithheldFromTheGameWhileADebugWindowIsUnderIt) {
-    auto& canvasObject = rt().CreateObject("Canvas");
-    auto* canvas = canvasObject.AddComponent<ui::Canvas>();
-    auto& o = rt().CreateObject("Everywhere", &canvas->GetTransform());
-    auto* rect = o.AddComponent<ui::RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    auto* image = o.AddComponent<ui::Image>();
-    auto* button = o.AddComponent<ui::Button>();
-    button->targetGraphic.Reset(image);
     int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
+    CoverWithButton(clicks);
     window->ShowDebugOverlay(true);
     const Vec2 overTree(60, 960 - 60);  // inside the object tree window
     MouseMove(overTree);
