@@ -44,16 +44,23 @@ protected:
     Quenlo::Tillbrook::Shelves::Shelf& AddShelf(Quenlo::Bank::Resource* product, int32_t places, int32_t units) {
         auto& object = rt().CreateObject("Shelf");
         object.SetActive(false);
+        auto* stock = AddStock(object, product, places, units);
+        auto* shelf = object.AddComponent<Quenlo::Tillbrook::Shelves::Shelf>();
+        shelf->inventory.Reset(stock);
+        object.SetActive(true);
+        return *shelf;
+    }
+
+    // A one-slot inventory of `units` of `places`.
+    Quenlo::Bank::Inventory* AddStock(engine::SceneObject& object, Quenlo::Bank::Resource* product, int32_t places,
+                                      int32_t units) {
         auto* stock = object.AddComponent<Quenlo::Bank::Inventory>();
         Quenlo::Bank::Slot slot;
         slot.resource.Reset(product);
         slot.maxAmount = places;
         slot.amount = units;
         stock->slots.push_back(slot);
-        auto* shelf = object.AddComponent<Quenlo::Tillbrook::Shelves::Shelf>();
-        shelf->inventory.Reset(stock);
-        object.SetActive(true);
-        return *shelf;
+        return stock;
     }
 
     Quenlo::Bank::Resource* Product(const std::string& name) { return rt().CreateAsset<Quenlo::Bank::Resource>(name); }

@@ -7,7 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
+#include "engine/physics/Rigidbody.h"
 #include "src/game/Interactables/IGrabbable.h"
 
 namespace Quenlo::Tillbrook::Singletons {
@@ -46,8 +48,17 @@ public:
     static void Describe(engine::Schema<BoxBehavior>& s);
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+    engine::Routine GrabRoutine(engine::Ref<engine::SceneObject> newParent, engine::Vec3 newPosition, float withDelay);
+    engine::Routine ThrowRoutine(engine::Vec3 throwForce, float withDelay);
+
     int32_t boxCurrentValue = 0;
     bool cannotBeGrabbed = false;
+    bool emptied = false;
+    engine::Ref<engine::Rigidbody> rigidbody;
+    engine::RoutineHandle stackMove;
 };
 
 }  // namespace Quenlo::Tillbrook::Interactables

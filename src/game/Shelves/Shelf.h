@@ -19,6 +19,12 @@
 #include "src/game/Interactables/IInteractable.h"
 #include "src/game/Sectors/ISector.h"
 
+namespace Quenlo::Tutorials {
+class Tutorial;
+}
+
+#include "src/game/Singletons/EMarketPhase.h"
+
 namespace Quenlo::Tillbrook::Singletons {
 struct ShelfParameters;
 }
@@ -36,6 +42,7 @@ public:
     static constexpr float StartUpDelay = 0.9f;
 
     float fillSpeed = 12.f;
+    engine::Ref<Quenlo::Tutorials::Tutorial> tutorial;
     engine::Ref<Quenlo::Bank::Inventory> inventory;
     engine::Ref<Quenlo::SaveSystem::PersistentIntegerBehaviour> storeFillPersistence;
     engine::Ref<ShelfVisual> shelfVisual;
@@ -55,6 +62,7 @@ public:
     Quenlo::Bank::Resource* Resource() const override { return Product(); }
     bool IsExotic() const { return isExotic; }
     Quenlo::Bank::Inventory* Inventory() const { return inventory.Get(); }
+    ShelfVisual* Visual() const { return shelfVisual.Get(); }
     static Singletons::ShelfParameters& ShelfParameters();
 
     bool IsInteractionActive() const override { return isInteractionActive; }
@@ -77,14 +85,26 @@ public:
     engine::Vec3 GetClosestInteractionArea(const engine::Vec3& closestToPosition);
     void CheckInteractionAreas();
     void CallShelfFillEvents();
+    // A frame phase handler too: the test runs on every phase change.
+    void OnMarketPhaseChanged(Singletons::EMarketPhase phase);
     void TeleporToFront(engine::Transform& obj) override;
     void OnChangedSector(Quenlo::Bank::Resource* resource) override;
 
     static void Describe(engine::Schema<Shelf>& s);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
+    void Start() override;
+    void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
+
+    void OnStockChanged(int32_t oldAmount, int32_t newAmount);
+    void OnBoxEmptied(Interactables::IGrabbable* grabbable) { StopFill(grabbable); }
+    void SizeToVisual(bool startFull);
+    engine::Routine StartUpRoutine();
+    engine::Routine FillUntilFullRoutine(float fillingSpeed);
 
     float fillProgress = 0.f;
     bool isInteractionActive = false;
@@ -93,6 +113,9 @@ protected:
     engine::Ref<engine::SceneObject> objectInteractingWith;
     engine::Ref<engine::SceneObject> transformFillingShelf;
     engine::Ref<Interactables::IGrabbable> objectFillingShelf;
+    engine::Ref<engine::Component> boxFillingShelf;
+    engine::RoutineHandle startUpRoutine;
+    engine::RoutineHandle fillUntilFullRoutine;
 };
 
 }  // namespace Quenlo::Tillbrook::Shelves

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "src/Quenlo.Utils/QenCollectionExtensions.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelfBoost.h"
 #include "src/game/Singletons/SceneParameters.h"
@@ -119,6 +122,28 @@ const std::vector<ShelvesManager::Resource*>& ShelvesManager::AvailableResources
     return cache;
 }
 
+Shelf* ShelvesManager::GetRandomShelf() {
+    auto* manager = Instance();
+    if (!manager) return nullptr;
+    return QenIListExtensions::GetRandom(manager->activeShelves, manager).Get();
+}
+
+std::vector<Shelf*> ShelvesManager::GetRandomShelves(int32_t shelves) {
+    auto* manager = Instance();
+    if (!manager) return {};
+    std::vector<Shelf*> out;
+    for (auto& ref : QenIListExtensions::GetRandom(manager->activeShelves, shelves, manager)) out.push_back(ref.Get());
+    return out;
+}
+
+Shelf* ShelvesManager::GetRandomShelf(const Resource* resource) {
+    return QenIListExtensions::GetRandom(ListOfShelfType(resource, true), Instance());
+}
+
+std::vector<Shelf*> ShelvesManager::GetRandomShelves(int32_t shelves, const Resource* resource, bool includeExotics) {
+    return QenIListExtensions::GetRandom(ListOfShelfType(resource, includeExotics), shelves, Instance());
+}
+
 void ShelvesManager::FillAllShelves() {
     ForEachActive([](Shelf& shelf) { shelf.FillShelfImmediatly(); });
 }
@@ -158,6 +183,57 @@ bool ShelvesManager::AddBoostedShelf(Shelf* shelf) {
 bool ShelvesManager::RemoveBoostedShelf(Shelf* shelf) {
     auto* manager = Instance();
     return manager && RemoveFrom(manager->boostedShelves, shelf);
+}
+
+void ShelvesManager::Add(Shelf* shelf, ShelfMap& map) {
+    if (!shelf) return;
+    map[shelf->Product()].emplace_back(shelf);
+}
+
+void ShelvesManager::Remove(Shelf* shelf, ShelfMap& map) {
+    if (!shelf) return;
+    auto it = map.find(shelf->Product());
+    if (it == map.end()) return;
+    RemoveFrom(it->second, shelf);
+    if (it->second.empty()) map.erase(it);
+}
+
+void ShelvesManager::PrintAvailableResources() {
+    engine::Log::Info("Resources:");
+    for (auto* product : AvailableResources())
+        if (product) engine::Log::Info("\t " + product->Name());
+}
+
+bool ShelvesManager::SetUp() {
+    if (!Singleton<ShelvesManager>::SetUp()) return false;
+    boostableShelves.clear();
+    boostableShelves.reserve(4);
+    boostedShelves.clear();
+    boostedShelves.reserve(4);
+    availableResourcesCache.reserve(8);
+    shelves.clear();
+    for (auto* shelf : engine::Runtime::Current().FindObjectsOfType<Shelf>(true)) shelves.emplace_back(shelf);
+    return true;
+}
+
+void ShelvesManager::Start() {
+    if (boostShelvesOnTimer) checkBoostRoutine = StartRoutine(CheckBoostRoutine());
+}
+
+engine::Routine ShelvesManager::CheckBoostRoutine() {
+    while (true) {
+        auto& params = ShelfParams();
+        if (NumberOfBoostedShelves() < params.maxBoostedShelvesAtOnce) {
+            co_await engine::Seconds{
+                engine::Random::Range(params.randomTimeToEnableMinMax.x, params.randomTimeToEnableMinMax.y)};
+            std::vector<ShelfBoost*> idle;
+            for (auto& boost : boostableShelves)
+                if (boost && !boost->IsBoosted()) idle.push_back(boost.Get());
+            if (!idle.empty()) QenIListExtensions::GetRandom(idle, this)->AllowBoost();
+        } else {
+            co_await engine::NextFrame{};
+        }
+    }
 }
 
 Singletons::ShelfParameters& ShelvesManager::ShelfParams() {

@@ -64,7 +64,15 @@ public:
 
     static void Describe(engine::Schema<ShelvesManager>& s);
 
+protected:
+    bool SetUp() override;
+    void Start() override;
+
 private:
+    engine::Routine CheckBoostRoutine();
+
+    std::vector<engine::Ref<Shelf>> shelves;
+    engine::RoutineHandle checkBoostRoutine;
     std::vector<engine::Ref<ShelfBoost>> boostableShelves;
     std::vector<engine::Ref<Shelf>> boostedShelves;
     std::vector<engine::Ref<Shelf>> activeShelves;
