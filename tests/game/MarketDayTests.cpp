@@ -75,7 +75,6 @@ TEST_F(MarketDayTest, FullShelvesReleaseTheButtonAndSteppingOnItOpensTheMarket) 
     On(ToggleMarketPhaseButton::OnButtonPressed, [&] { ++pressed; });
     On(ToggleMarketPhaseButton::OnButtonDepressed, [&] { ++released; });
     low.FillShelfImmediatly();
-    button.OnShelfFilled(&low);  // what the shelf's filled event does once shelves raise it
     EXPECT_FALSE(button.isButtonPressed);
     EXPECT_EQ(released, 1);
 
