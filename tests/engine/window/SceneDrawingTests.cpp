@@ -2,7 +2,11 @@
 // instancing, and transparent materials back to front.
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/window/WindowFixture.h"
 
 namespace windowtest {
@@ -83,6 +87,83 @@ TEST_F(WindowTest, ChangingAMeshRefreshesItsDrawingCopy) {
     mesh->SetVertices(v);
     Frames();
     EXPECT_TRUE(Near(Pixel({270, 480}), {0, 0, 0, 1})) << Pixel({270, 480});
+}
+
+// A 4 x 4 image, red on the left half and blue on the right, written where the texture asset finds it.
+Texture* MakeTwoColourTexture(Runtime& rt, const std::filesystem::path& folder) {
+    unsigned char rgba[4 * 4 * 4];
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            unsigned char* p = &rgba[(y * 4 + x) * 4];
+            p[0] = x < 2 ? 255 : 0;
+            p[1] = 0;
+            p[2] = x < 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    const auto file = folder / "two.png";
+    stbi_write_png(file.string().c_str(), 4, 4, 4, rgba, 16);
+    auto* t = rt.CreateAsset<Texture>("Two");
+    t->path = file.string();
+    return t;
+}
+
+TEST_F(WindowTest, SpriteRendererDrawsItsTextureFacingTheCameraAndFlips) {
+    Camera& camera = MakeCamera({0, 0, 0, 1});
+    auto* sprite = rt().CreateAsset<Sprite>("Two");
+    sprite->texture.Reset(MakeTwoColourTexture(rt(), data.Path()));
+    sprite->pixelsPerUnit = 4.f;  // one world unit square
+    auto& o = rt().CreateObject("Sign");
+    o.GetTransform().SetPosition({0, 0, 3});
+    auto* r = o.AddComponent<SpriteRenderer>();
+    r->sprite.Reset(sprite);
+    Frames();
+    const Vec2 left(camera.WorldToScreenPoint({-0.25f, 0, 3})), right(camera.WorldToScreenPoint({0.25f, 0, 3}));
+    EXPECT_TRUE(Near(Pixel(left), {1, 0, 0, 1})) << Pixel(left);
+    EXPECT_TRUE(Near(Pixel(right), {0, 0, 1, 1})) << Pixel(right);
+    EXPECT_TRUE(Near(Pixel(Vec2(camera.WorldToScreenPoint({0.8f, 0, 3}))), {0, 0, 0, 1}));
+    r->flipX = true;
+    Frames();
+    EXPECT_TRUE(Near(Pixel(left), {0, 0, 1, 1})) << Pixel(left);
+    EXPECT_TRUE(Near(Pixel(right), {1, 0, 0, 1})) << Pixel(right);
+}
+
+TEST_F(WindowTest, AMissingTextureFileIsLoggedOnceAndDrawsWhite) {
+    MakeCamera({0, 0, 0, 1});
+    auto* texture = rt().CreateAsset<Texture>("Gone");
+    texture->path = (data.Path() / "missing.png").string();
+    Material* m = MakeMaterial({1, 1, 1, 1});
+    m->SetMainTexture(texture);
+    MakeMesh("Board", PrimitiveShape::Quad, {0, 0, 2}, m);
+    Frames(3);
+    int lines = 0;
+    for (auto& l : log.Lines()) lines += l.text.find("texture 'Gone' cannot be read") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_GT(Pixel({270, 480}).r, 0.3f);  // lit white, not skipped
+}
+
+TEST_F(WindowTest, ParticlesDrawAsCameraFacingDiscs) {
+    Camera& camera = MakeCamera({0, 0, 0, 1});
+    camera.GetTransform().SetPosition({0, 0, -5});
+    auto& o = rt().CreateObject("Sparkle");
+    auto* system = o.AddComponent<ParticleSystem>();
+    system->playOnAwake = false;
+    system->emissionEnabled = false;
+    o.AddComponent<ParticleSystemRenderer>()->maxParticleSize = 1.f;
+    Particle p;
+    p.position = {0, 0, 0};
+    p.startSize = 2.f;
+    p.remainingLifetime = p.startLifetime = 100.f;
+    p.startColor = {1, 1, 0, 1};
+    system->SetParticles({p});
+    Frames();
+    EXPECT_TRUE(Near(Pixel({270, 480}), {1, 1, 0, 1})) << Pixel({270, 480});
+    // A disc, not a square: the quad's corner stays clear.
+    const Vec2 corner(camera.WorldToScreenPoint({0.95f, 0.95f, 0}));
+    EXPECT_TRUE(Near(Pixel(corner), {0, 0, 0, 1})) << Pixel(corner);
+    // Seen from the side, it still faces the camera.
+    camera.GetTransform().SetPositionAndRotation({-5, 0, 0}, QuatFromEuler({0, 90, 0}));
+    Frames();
+    EXPECT_TRUE(Near(Pixel({270, 480}), {1, 1, 0, 1})) << Pixel({270, 480});
 }
 
 }  // namespace

@@ -157,6 +157,12 @@ TEST_F(UiWindowTest, FillGroupOpacityClipRectangleAndRichTextColour) {
     bar.type = ImageType::Filled;
     bar.fillMethod = FillMethod::Horizontal;
     bar.SetFillAmount(0.5f);
+    // A quarter of a radial fill from the top, clockwise: the top-right quarter.
+    Image& dial = MakeImage("Dial", canvas, {150, 0}, {100, 100}, {0, 1, 1, 1});
+    dial.type = ImageType::Filled;
+    dial.fillMethod = FillMethod::Radial360;
+    dial.fillOrigin = 2;
+    dial.SetFillAmount(0.25f);
     Image& faded = MakeImage("Faded", canvas, {0, 200}, {100, 40}, {1, 1, 1, 1});
     faded.Owner().AddComponent<CanvasGroup>()->alpha = 0.5f;
     Image& clip = MakeImage("Clip", canvas, {-150, 0}, {60, 60}, {0, 0, 0, 0});
@@ -174,6 +180,9 @@ TEST_F(UiWindowTest, FillGroupOpacityClipRectangleAndRichTextColour) {
     EXPECT_TRUE(Near(Pixel({120, 780}), {1, 0, 0, 1})) << "the filled left half";
     EXPECT_TRUE(Near(Pixel({420, 780}), {0, 0, 0, 1})) << "the unfilled right half";
     EXPECT_TRUE(Near(Pixel({270, 680}), {0.5f, 0.5f, 0.5f, 1}, 0.1f)) << Pixel({270, 680});
+    EXPECT_TRUE(Near(Pixel({420 + 25, 480 + 25}), {0, 1, 1, 1})) << "the dial's top-right quarter";
+    EXPECT_TRUE(Near(Pixel({420 - 25, 480 + 25}), {0, 0, 0, 1})) << "the dial's top-left quarter";
+    EXPECT_TRUE(Near(Pixel({420 + 25, 480 - 25}), {0, 0, 0, 1})) << "the dial's bottom-right quarter";
     EXPECT_TRUE(Near(Pixel({120, 480}), {0, 1, 0, 1})) << "inside the clip rectangle";
     EXPECT_TRUE(Near(Pixel({120, 530}), {0, 0, 0, 1})) << "the child beyond its RectMask2D";
     const Rect price = textObject.GetComponent<RectTransform>()->ScreenRect();
