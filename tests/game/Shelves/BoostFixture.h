@@ -14,6 +14,7 @@
 #include "src/game/BoostShelfButton.h"
 #include "src/game/Shelves/BoostShelfRvButton.h"
 #include "src/game/Shelves/ShelfBoost.h"
+#include "src/game/Shelves/ShelfBoostVisual.h"
 #include "src/game/UI/IndicatorCanvas.h"
 #include "src/game/UI/SpawnIndicatorInCanvas.h"
 
@@ -49,6 +50,10 @@ protected:
 
         exotic = Product("Caviar");
         looked = MakeShelf(exotic, 6, 0, {}, engine::Vec3(0.f), true, false);
+        plain = rt().CreateAsset<engine::Material>("Plain");
+        shiny = rt().CreateAsset<engine::Material>("Shiny");
+        for (auto* mesh : looked.meshes) mesh->SetSharedMaterial(plain);
+        looked.look->Owner().AddComponent<Quenlo::Tillbrook::Shelves::ShelfBoostVisual>()->boostedMaterial.Reset(shiny);
         auto& object = looked.shelf->Owner();
         object.AddComponent<Quenlo::Utils::CooldownTimerBehaviour>()->playOnStart = false;
         boost = object.AddComponent<ShelfBoost>();
@@ -76,6 +81,8 @@ protected:
     Quenlo::Monetizations::RewardVideoAd* ad = nullptr;
     engine::SceneObject* indicatorTemplate = nullptr;
     Quenlo::Bank::Resource* exotic = nullptr;
+    engine::Material* plain = nullptr;
+    engine::Material* shiny = nullptr;
     LookedShelf looked{};
     ShelfBoost* boost = nullptr;
     BoostShelfRvButton* button = nullptr;

@@ -86,5 +86,18 @@ TEST_F(BoostTest, CustomersEmptyingABoostedShelfEndItsBoostOnce) {
     EXPECT_EQ(ranOut, 1);
 }
 
+TEST_F(BoostTest, TheBoostedLookAndAButtonGoneDeaf) {
+    boost->ActivateBoostEffect();
+    for (auto* mesh : looked.meshes) EXPECT_EQ(mesh->SharedMaterial(), shiny);
+    rt().StepSeconds(5.5, kFrame);
+    for (auto* mesh : looked.meshes) EXPECT_EQ(mesh->SharedMaterial(), plain);
+
+    auto* tappable = button->IndicatorButton()->Button();
+    rt().DestroyImmediate(button);
+    tappable->onClick.Invoke();
+    EXPECT_FALSE(boost->IsBoosted());
+    EXPECT_EQ(Quenlo::Tillbrook::SaveSystem::GetInt("UseFreeFirstBoost", 0), 0);
+}
+
 }  // namespace
 }  // namespace shelvestest
