@@ -16,6 +16,9 @@ class CashierBehavior;
 
 namespace Quenlo::Tillbrook::Customers {
 
+class CustomerMovementNavmesh;
+class CustomerRoutingAndInteraction;
+
 class Customer : public engine::Behaviour {
 public:
     using CashierBehavior = Cashier::CashierBehavior;
@@ -45,6 +48,11 @@ public:
     Quenlo::Bank::Inventory* ShoppingList() const { return shoppingList.Get(); }
     Quenlo::Bank::Inventory* ShoppingCart() const { return shoppingCart.Get(); }
     int32_t PointsOnQueue() const { return pointsOnQueue; }
+    int32_t MinAmountOfProductType() const { return minAmountOfProductType; }
+    int32_t MaxAmountOfProductType() const { return maxAmountOfProductType; }
+    int32_t MinAmountOfEachProduct() const { return minAmountOfEachProduct; }
+    int32_t MaxAmountOfEachProduct() const { return maxAmountOfEachProduct; }
+    float TimeStunnedOnDirtyArea() const { return timeStunnedOnDirtyArea; }
     int32_t TotalProductsBought() const;
     int32_t RandomAmountOfEachProduct() const;
     void SetRichClient(bool rich) { isRichCustomer = rich; }
@@ -52,11 +60,25 @@ public:
     void Attended(CashierBehavior* cashier);
     void OnCashierFinishedTimer(Customer* customer);
     void CustomerLeaves();
+    CashierBehavior* PickedCashier() const { return pickedCashier.Get(); }
+    // The parts on the same object, looked up on first use.
+    Customers::CustomerMovementNavmesh* CustomerMovementNavmesh();
+    Customers::CustomerRoutingAndInteraction* CustomerRoutingAndInteraction();
 
     static void Describe(engine::Schema<Customer>& s);
 
 protected:
+    void Start() override;
+    void OnDestroy() override;
+
     engine::Ref<CashierBehavior> pickedCashier;
+
+private:
+    // A customer that goes while it still stands in a queue takes its place with it.
+    void LeaveQueue();
+
+    engine::Ref<Customers::CustomerMovementNavmesh> customerMovementNavmesh;
+    engine::Ref<Customers::CustomerRoutingAndInteraction> customerRoutingAndInteraction;
 };
 
 }  // namespace Quenlo::Tillbrook::Customers

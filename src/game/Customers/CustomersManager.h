@@ -4,9 +4,23 @@
 
 #include <cstdint>
 
+#include <vector>
+
+#include "engine/core/Bounds.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
 #include "src/Quenlo.Utils/Singleton.h"
+#include "src/game/Singletons/EMarketPhase.h"
+
+namespace engine {
+class Collider;
+}
+namespace Quenlo::Tutorials {
+class Tutorial;
+}
 
 namespace Quenlo::Tillbrook::Singletons {
 struct CustomerSpawnWaves;
@@ -21,6 +35,12 @@ class CustomersManager : public Quenlo::Utils::Singleton<CustomersManager> {
 public:
     static constexpr const char* SpawnAreaTag = "SpawnArea";
 
+    engine::Ref<engine::SceneObject> customersParent;
+    engine::Ref<engine::Collider> spawnAreaCollider;
+    std::vector<engine::Ref<engine::SceneObject>> customerTemplates;
+    engine::Ref<Quenlo::Tutorials::Tutorial> tutorial;
+    bool showLogs = false;
+
     // Customers spawned today, left to spawn this wave, left today.
     static inline engine::Event<int32_t, int32_t, int32_t> OnCustomersChanged;
     static inline engine::Event<Customer*> OnCustomerSpawn;
@@ -31,7 +51,9 @@ public:
     static Singletons::TimerAndPhasesParameters& TimerAndPhasesParameters();
 
     int32_t NumberOfActiveCustomers() const;
+    const std::vector<engine::Ref<Customer>>& ListOfActiveCustomers() const { return listOfActiveCustomers; }
     bool EnoughCustomersSpawned();
+    engine::Bounds SpawnArea() const;
     int32_t CurrentWave() const { return currentWave; }
     bool IsInDoubleWave() const { return isInDoubleWave; }
     int32_t CustomersSpawnedThisDay() const { return customersSpawnedThisDay; }
@@ -49,10 +71,16 @@ public:
     Customer* SpawnNewCustomer();
     static void SpawnExtraCustomers(int32_t numberOfCustomers, float customDelay);
     static void TriggerDoubleWaveReward();
+    void DoubleWaveRewardStarts();
+    void DoubleWaveRewardEnds(Singletons::EMarketPhase phase);
 
     static void Describe(engine::Schema<CustomersManager>& s);
 
 protected:
+    bool SetUp() override;
+    void Start() override;
+    void OnDestroy() override;
+
     int32_t currentWave = 0;
     int32_t customersSpawnedThisDay = 0;
     int32_t customersExitedThisDay = 0;
@@ -61,6 +89,17 @@ protected:
     int32_t savedCustomersToSpawnThisWave = 0;
     int32_t savedTotalCustomersPerDay = 0;
     bool isInDoubleWave = false;
+
+private:
+    engine::Routine CustomerSpawnLoop();
+    engine::Routine ManualCustomerSpawn(int32_t numberOfCustomers, float customDelay);
+    bool SpawnGatesOpen();
+    void RemoveCustomer(Customer* customer);
+    void OnMarketPhaseChanged(Singletons::EMarketPhase phase);
+    void RaiseCustomersChanged();
+
+    std::vector<engine::Ref<Customer>> listOfActiveCustomers;
+    bool subscribed = false;
 };
 
 }  // namespace Quenlo::Tillbrook::Customers
