@@ -194,11 +194,9 @@ void AssetDatabase::CreateAsset(const Json& j, const std::string& file, const st
         fields = nullptr;
     }
 
-    auto made = type->Create();
-    auto* asset = dynamic_cast<DataAsset*>(made.get());
-    if (!asset) return sink.Report(file, p + "/type", "'" + tname + "' cannot be created");
-    made.release();
-    rt_.AddAsset(std::unique_ptr<DataAsset>(asset));
+    auto made = type->CreateAs<DataAsset>();
+    if (!made) return sink.Report(file, p + "/type", "'" + tname + "' cannot be created");
+    DataAsset* asset = rt_.AddAsset(std::move(made));
     asset->SetName(std::move(name));
     asset->SetContentId(id->get<std::string>());
     asset->SetSourceFile(file);

@@ -247,12 +247,11 @@ void ObjectTreeBuilder::CreateComponent(SceneObject& o, const Json& j, const std
     if (!componentType || !type->IsA(*componentType))
         return Report(p + "/type", "'" + name + "' is not a component type");
     if (type->IsAbstract()) return Report(p + "/type", "'" + name + "' cannot be created");
-    auto made = type->Create();
-    auto* component = dynamic_cast<Component*>(made.get());
-    if (!component) return Report(p + "/type", "'" + name + "' cannot be created");
-    made.release();
+    auto made = type->CreateAs<Component>();
+    if (!made) return Report(p + "/type", "'" + name + "' cannot be created");
+    Component* component = made.get();
     component->SetName(o.Name());
-    o.AddComponent(std::unique_ptr<Component>(component));
+    o.AddComponent(std::move(made));
 
     if (const Json* v = Member(j, "id")) {
         if (v->is_string() && !v->get<std::string>().empty()) {

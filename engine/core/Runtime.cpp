@@ -21,73 +21,6 @@ std::vector<Component*> ComponentsNow(const SceneObject& o) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
-// Time
-
-TimeState& Time::State() {
-    static TimeState none;
-    return current ? current->Clock() : none;
-}
-float Time::DeltaTime() {
-    auto& t = State();
-    return static_cast<float>(t.inFixedStep ? t.fixedDeltaTime : t.deltaTime);
-}
-float Time::UnscaledDeltaTime() { return static_cast<float>(State().unscaledDeltaTime); }
-float Time::FixedDeltaTime() { return static_cast<float>(State().fixedDeltaTime); }
-void Time::SetFixedDeltaTime(float seconds) {
-    if (seconds > 0) State().fixedDeltaTime = seconds;
-}
-float Time::TimeSinceStart() { return static_cast<float>(State().time); }
-double Time::TimeSinceStartDouble() { return State().time; }
-float Time::UnscaledTime() { return static_cast<float>(State().unscaledTime); }
-double Time::UnscaledTimeDouble() { return State().unscaledTime; }
-float Time::FixedTime() { return static_cast<float>(State().fixedTime); }
-float Time::TimeScale() { return static_cast<float>(State().timeScale); }
-void Time::SetTimeScale(float scale) { State().timeScale = scale < 0 ? 0 : scale; }
-uint64_t Time::FrameCount() { return State().frameCount; }
-uint64_t Time::FixedStepCount() { return State().fixedStepCount; }
-int Time::TargetFrameRate() { return State().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
-bool Time::InFixedStep() { return State().inFixedStep; }
-
-// ---------------------------------------------------------------------------------------------------
-// Component and Behaviour
-
-Component::~Component() = default;
-
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
-
-void Behaviour::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    auto* o = &Owner();
-    if (!o || !o->IsLive() || !o->ActiveInHierarchy() || IsDestroying()) return;
-    auto& rt = Runtime::Current();
-    if (enabled)
-        rt.EnableBehaviour(*this);
-    else
-        rt.DisableBehaviour(*this);
-}
-
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && Owner().ActiveInHierarchy() && !IsDestroying(); }
-
-RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    if (!Owner().ActiveInHierarchy() || Owner().IsDestroying() || IsDestroying()) {
-        Log::Warning("Routine couldn't be started because the object '{}' is inactive", Owner().Name());
-        return {};
-    }
-    return Runtime::Current().Routines().Start(std::move(routine), this);
-}
-
-void Behaviour::StopRoutine(RoutineHandle& handle) {
-    if (!handle) return;
-    Runtime::Current().Routines().Stop(handle);
-    handle = {};
-}
-
-void Behaviour::StopAllRoutines() { Runtime::Current().Routines().StopAll(this); }
-
-// ---------------------------------------------------------------------------------------------------
 // Runtime
 
 Runtime::Runtime() : previous_(current) { current = this; }
@@ -503,10 +436,9 @@ SceneObject* Runtime::CloneDormant(const SceneObject& original, Transform* paren
                 Log::Error("'{}': a component of an unregistered type is not copied", src.Name());
                 continue;
             }
-            auto made = type->Create();
-            auto* comp = dynamic_cast<Component*>(made.get());
-            if (!comp) continue;
-            made.release();
+            auto made = type->CreateAs<Component>();
+            if (!made) continue;
+            Component* comp = made.release();
             if (auto* b = dynamic_cast<Behaviour*>(comp))
                 if (auto* sb = dynamic_cast<const Behaviour*>(c.get())) b->enabled_ = sb->enabled_;
             comp->SetName(c->Name());
@@ -663,17 +595,15 @@ DataAsset* Runtime::CopyAsset(const DataAsset& original) {
         Log::Error("'{}': an asset of an unregistered type cannot be copied", original.Name());
         return nullptr;
     }
-    auto made = type->Create();
-    auto* asset = dynamic_cast<DataAsset*>(made.get());
+    auto asset = type->CreateAs<DataAsset>();
     if (!asset) return nullptr;
-    made.release();
     asset->SetName(original.Name());
     asset->SetContentId(original.ContentId());
     CloneContext ctx;
     type->CopyFields(original, *asset, ctx);
-    AddAsset(std::unique_ptr<DataAsset>(asset));
-    asset->OnLoaded();
-    return asset;
+    DataAsset* copy = AddAsset(std::move(asset));
+    copy->OnLoaded();
+    return copy;
 }
 
 // ---- systems ----

@@ -25,11 +25,11 @@ public:
     virtual ~RuntimeSystem() = default;
     virtual int Order() const { return 0; }
     virtual void SampleInput() {}
-    virtual void FixedStep(float /*dt*/) {}    // after FixedUpdate: the physics step and its contacts
-    virtual void Animate(float /*dt*/) {}      // before LateUpdate: tweens, animation
+    virtual void FixedStep(float /*dt*/) {}        // after FixedUpdate: the physics step and its contacts
+    virtual void Animate(float /*dt*/) {}          // before LateUpdate: tweens, animation
     virtual void AfterLateUpdate(float /*dt*/) {}  // cameras
     virtual void Draw() {}
-    virtual void EndOfFrame() {}               // after destroys
+    virtual void EndOfFrame() {}  // after destroys
 };
 
 // Base of runtime-owned services reached by type.
@@ -147,8 +147,10 @@ public:
         auto it = services_.find(key);
         if (it != services_.end()) return static_cast<T&>(*it->second);
         std::unique_ptr<RuntimeService> s;
-        if constexpr (std::is_constructible_v<T, Runtime&>) s = std::make_unique<T>(*this);
-        else s = std::make_unique<T>();
+        if constexpr (std::is_constructible_v<T, Runtime&>)
+            s = std::make_unique<T>(*this);
+        else
+            s = std::make_unique<T>();
         auto& ref = static_cast<T&>(*s);
         services_.emplace(key, std::move(s));
         serviceOrder_.push_back(key);
@@ -173,7 +175,10 @@ public:
     // Raised by every runtime as the last step of its quit, after all OnDestroy (stores flush here).
     static inline Event<> OnAnyQuit;
 
-    // ---- used by SceneObject and Behaviour ----
+private:
+    // The lifecycle hooks behind SetActive, SetEnabled, AddComponent and SetParent: only the core calls them.
+    friend class SceneObject;
+    friend class Behaviour;
     void ActivateTree(SceneObject& root);
     void DeactivateTree(SceneObject& root);
     void EnableBehaviour(Component& c);
@@ -182,7 +187,6 @@ public:
     // Moves an object and its descendants into another scene's storage (the caller fixes the roots list).
     void MoveToScene(SceneObject& object, Scene& scene);
 
-private:
     template <class Fn>
     void ForEachLiveObject(bool includeInactive, Fn&& fn) const {
         for (auto& s : scenes_) {

@@ -163,6 +163,15 @@ public:
     bool IsA(const TypeInfo& other) const;
     bool IsAbstract() const { return !factory_; }
     std::unique_ptr<Object> Create() const { return factory_ ? factory_() : nullptr; }
+    // A new object when this type makes a T, else nullptr.
+    template <class T>
+    std::unique_ptr<T> CreateAs() const {
+        auto made = Create();
+        T* typed = dynamic_cast<T*>(made.get());
+        if (!typed) return nullptr;
+        made.release();
+        return std::unique_ptr<T>(typed);
+    }
     // Own fields first of the root base, so a derived type's list starts with its bases' fields.
     std::vector<const FieldInfo*> AllFields() const;
     const FieldInfo* FindField(std::string_view name) const;

@@ -243,9 +243,9 @@ struct NoRefs : ReadContext {
 TEST_F(AnimatorTest, AuthoredControllerReadsByNameAndReportsWhatItWouldIgnore) {
     const TypeInfo* type = TypeRegistry::Find("AnimatorController");
     ASSERT_NE(type, nullptr);
-    auto made = type->Create();
-    auto* c = dynamic_cast<AnimatorController*>(made.get());
-    ASSERT_NE(c, nullptr);
+    auto made = type->CreateAs<AnimatorController>();
+    ASSERT_NE(made, nullptr);
+    AnimatorController* c = made.get();
     NoRefs ctx;
     detail::ReadFieldObject(type->AllFields(), c, Json::parse(R"({
         "parameters": [{"name": "Open", "type": "Bool"}, {"name": "Open", "type": "Trigger"}],

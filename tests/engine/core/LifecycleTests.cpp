@@ -85,18 +85,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LoadOrder,
     ::testing::Values(
         LoadCase{"all active and enabled: Awake+OnEnable per object in hierarchy order, Start before Update",
-                 true, true, false,
+                 true,
+                 true,
+                 false,
                  {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable", "a.Start", "b.Start",
                   "c.Start", "a.Update", "b.Update", "c.Update"}},
         LoadCase{"a disabled component gets Awake only",
-                 true, false, false,
+                 true,
+                 false,
+                 false,
                  {"a.Awake", "a.OnEnable", "b.Awake", "c.Awake", "c.OnEnable", "a.Start", "c.Start", "a.Update",
                   "c.Update"}},
         LoadCase{"an inactive object gets nothing",
-                 false, true, false,
+                 false,
+                 true,
+                 false,
                  {"a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable", "a.Start", "c.Start", "a.Update", "c.Update"}},
         LoadCase{"an object deactivated in its own Awake gets no OnEnable",
-                 true, true, true,
+                 true,
+                 true,
+                 true,
                  {"a.Awake", "a.OnEnable", "b.Awake", "c.Awake", "c.OnEnable", "a.Start", "c.Start", "a.Update",
                   "c.Update"}}));
 
@@ -152,6 +160,20 @@ TEST_F(LifecycleTest, AddComponentAtRunTimeAwakesAtOnce) {
     (void)p;
 }
 
+TEST_F(LifecycleTest, EnabledFlagSetBeforeTheComponentIsOnAnObjectIsOnlyStored) {
+    auto loose = std::make_unique<Probe>();
+    loose->SetEnabled(false);
+    EXPECT_FALSE(loose->Enabled());
+    EXPECT_FALSE(loose->IsActiveAndEnabled());
+    EXPECT_TRUE(calls.empty());
+
+    auto& o = rt().CreateObject("o");
+    auto* p = static_cast<Probe*>(o.AddComponent(std::move(loose)));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake"}));
+    p->SetEnabled(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, SetActiveCascadesWithActiveInHierarchyAlreadyFalse) {
     auto& root = rt().CreateObject("root");
     auto& child = rt().CreateObject("child", &root.GetTransform());
@@ -202,7 +224,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredChildrenFirstAndRefsReadEmpty) {
     EXPECT_EQ(rt().FindFirstObjectOfType<Probe>(), nullptr) << "but is left out of lookups at once";
     EXPECT_TRUE(calls.empty());
     rt().Step(0.02);
-    EXPECT_EQ(calls, (std::vector<std::string>{"child.OnDisable", "root.OnDisable", "child.OnDestroy", "root.OnDestroy"}))
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"child.OnDisable", "root.OnDisable", "child.OnDestroy", "root.OnDestroy"}))
         << "no Update after Destroy; OnDisable then OnDestroy, children first";
     EXPECT_FALSE(rootRef);
     EXPECT_EQ(childProbe.Get(), nullptr);

@@ -373,12 +373,11 @@ struct JsonContext : ReadContext {
 InputActionAsset* LoadAsset(Runtime& rt, const Json& j, JsonContext& ctx) {
     const TypeInfo* type = TypeRegistry::Find("InputActionAsset");
     if (!type) return nullptr;
-    auto made = type->Create();
-    auto* asset = dynamic_cast<InputActionAsset*>(made.get());
-    if (!asset) return nullptr;
+    auto made = type->CreateAs<InputActionAsset>();
+    if (!made) return nullptr;
+    InputActionAsset* asset = made.get();
     detail::ReadFieldObject(type->AllFields(), static_cast<Object*>(asset), j, ctx);
-    made.release();
-    rt.AddAsset(std::unique_ptr<DataAsset>(asset));
+    rt.AddAsset(std::move(made));
     asset->OnLoaded();
     return asset;
 }

@@ -46,10 +46,9 @@ protected:
         auto& button = rt().CreateDormantObject("Button", &panel->GetTransform(), scene);
         const TypeInfo* type = TypeRegistry::Find("TweenPlayer");
         EXPECT_NE(type, nullptr);
-        auto made = type->Create();
-        auto* player = dynamic_cast<TweenPlayer*>(made.get());
-        made.release();
-        button.AddComponent(std::unique_ptr<Component>(player));
+        auto made = type->CreateAs<TweenPlayer>();
+        TweenPlayer* player = made.get();
+        button.AddComponent(std::move(made));
         Ids ids;
         ids.objects["panel"] = panel;
         detail::ReadFieldObject(type->AllFields(), player, Json::parse(json), ids);

@@ -1,0 +1,46 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    // Not yet on an object: the flag is all there is until it is added.
+    SceneObject* o = owner_;
+    if (!o || !o->IsLive() || !o->ActiveInHierarchy() || IsDestroying()) return;
+    auto& rt = Runtime::Current();
+    if (enabled)
+        rt.EnableBehaviour(*this);
+    else
+        rt.DisableBehaviour(*this);
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->ActiveInHierarchy() && !IsDestroying();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (!Owner().ActiveInHierarchy() || Owner().IsDestroying() || IsDestroying()) {
+        Log::Warning("Routine couldn't be started because the object '{}' is inactive", Owner().Name());
+        return {};
+    }
+    return Runtime::Current().Routines().Start(std::move(routine), this);
+}
+
+void Behaviour::StopRoutine(RoutineHandle& handle) {
+    if (!handle) return;
+    Runtime::Current().Routines().Stop(handle);
+    handle = {};
+}
+
+void Behaviour::StopAllRoutines() { Runtime::Current().Routines().StopAll(this); }
+
+}  // namespace engine
