@@ -190,5 +190,36 @@ TEST_F(UiWindowTest, FillGroupOpacityClipRectangleAndRichTextColour) {
     EXPECT_GT(CountNear(price, {1, 1, 1, 1}, 0.2f), 200) << "white letters";
 }
 
+TEST_F(UiWindowTest, CameraCanvasDrawsThroughItsCameraAndTextWrapsAtItsWidth) {
+    Camera& camera = MakeCamera({0, 0, 0, 1});
+    Canvas& canvas = MakeCanvas(RenderMode::ScreenSpaceCamera);
+    canvas.worldCamera.Reset(&camera);
+    canvas.planeDistance = 10.f;
+    Image& image = MakeImage("Panel", canvas, {0, 0}, {200, 200}, {1, 0.5f, 0, 1});
+    auto& textObject = rt().CreateObject("Words", &canvas.GetTransform());
+    auto* rect = textObject.AddComponent<RectTransform>();
+    rect->SetSizeDelta({160, 400});
+    rect->SetAnchoredPosition({0, -300});
+    auto* text = textObject.AddComponent<Text>();
+    text->text = "apples pears plums grapes";
+    text->fontSize = 40;
+    Frames(3);
+    EXPECT_TRUE(Near(Pixel({270, 480}), {1, 0.5f, 0, 1})) << Pixel({270, 480});
+    EXPECT_TRUE(Near(Pixel({270, 600}), {0, 0, 0, 1})) << "beyond the 200-pixel panel";
+    (void)image;
+
+    // One word a line at this width: rows of ink with gaps between them, all inside the rectangle.
+    const Rect r = rect->ScreenRect();
+    int bands = 0;
+    bool inInk = false;
+    for (int y = static_cast<int>(r.y + r.height) - 1; y >= static_cast<int>(r.y); --y) {
+        bool ink = CountNear({r.x, static_cast<float>(y), r.width, 1}, {1, 1, 1, 1}, 0.3f) > 0;
+        if (ink && !inInk) ++bands;
+        inInk = ink;
+    }
+    EXPECT_EQ(bands, 4);
+    EXPECT_EQ(CountNear({r.x + r.width + 1, r.y, 60, r.height}, {1, 1, 1, 1}, 0.3f), 0) << "nothing past the width";
+}
+
 }  // namespace
 }  // namespace windowtest
