@@ -31,6 +31,15 @@ private:
     std::string field_;
 };
 
+// Where a panel first opens, as fractions of the display, so the panels tile a portrait or a landscape
+// window alike.
+void Place(float x, float y, float w, float h) {
+    constexpr float kGap = 4.f;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x * x + kGap, display.y * y + kGap), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(display.x * w - 2 * kGap, display.y * h - 2 * kGap), ImGuiCond_FirstUseEver);
+}
+
 // One editor for a field's current value by its kind; true when the value was changed.
 bool EditValue(const char* label, FieldKind kind, Json& v) {
     if (kind == FieldKind::Bool && v.is_boolean()) {
@@ -107,8 +116,7 @@ bool DebugOverlay::DebugShapesShown() const {
 }
 
 void DebugOverlay::ObjectTree(Runtime& runtime) {
-    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(260, 360), ImGuiCond_FirstUseEver);
+    Place(0.f, 0.f, 0.5f, 0.38f);
     if (ImGui::Begin("Objects")) {
         for (auto& scene : runtime.Scenes()) {
             if (!ImGui::TreeNodeEx(scene.get(), ImGuiTreeNodeFlags_DefaultOpen, "%s", scene->Name().c_str())) continue;
@@ -134,8 +142,7 @@ void DebugOverlay::TreeNode(Transform& t) {
 }
 
 void DebugOverlay::Inspector() {
-    ImGui::SetNextWindowPos(ImVec2(280, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(340, 360), ImGuiCond_FirstUseEver);
+    Place(0.5f, 0.f, 0.5f, 0.38f);
     if (ImGui::Begin("Inspector")) {
         SceneObject* o = selected_.Get();
         if (!o) {
@@ -176,8 +183,7 @@ void DebugOverlay::Inspector() {
 }
 
 void DebugOverlay::Settings() {
-    ImGui::SetNextWindowPos(ImVec2(630, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(300, 200), ImGuiCond_FirstUseEver);
+    Place(0.f, 0.38f, 0.5f, 0.3f);
     if (ImGui::Begin("Stored settings")) {
         if (ImGui::BeginTable("settings", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg)) {
             ImGui::TableSetupColumn("key");
@@ -200,8 +206,7 @@ void DebugOverlay::Settings() {
 }
 
 void DebugOverlay::Console() {
-    ImGui::SetNextWindowPos(ImVec2(10, 380), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(610, 200), ImGuiCond_FirstUseEver);
+    Place(0.f, 0.68f, 1.f, 0.32f);
     if (ImGui::Begin("Console")) {
         if (ImGui::Button("Clear")) lines_.clear();
         ImGui::SameLine();
@@ -220,17 +225,24 @@ void DebugOverlay::Console() {
 }
 
 void DebugOverlay::Frame(const FrameStats& stats) {
-    ImGui::SetNextWindowPos(ImVec2(630, 220), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(300, 330), ImGuiCond_FirstUseEver);
+    Place(0.5f, 0.38f, 0.5f, 0.3f);
     if (ImGui::Begin("Frame")) {
-        ImGui::Text("window events  %6.2f ms", stats.eventsMs);
-        for (size_t i = 0; i < stats.phaseMs.size(); ++i) {
-            const auto name = FramePhaseName(static_cast<FramePhase>(i));
-            ImGui::Text("%-14.*s %6.2f ms", static_cast<int>(name.size()), name.data(), stats.phaseMs[i]);
+        if (ImGui::BeginTable("phases", 2, ImGuiTableFlags_SizingFixedFit)) {
+            auto row = [](std::string_view name, double ms) {
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(name.data(), name.data() + name.size());
+                ImGui::TableNextColumn();
+                ImGui::Text("%7.2f ms", ms);
+            };
+            row("window events", stats.eventsMs);
+            for (size_t i = 0; i < stats.phaseMs.size(); ++i)
+                row(FramePhaseName(static_cast<FramePhase>(i)), stats.phaseMs[i]);
+            row("  of it, scene", stats.sceneMs);
+            row("  of it, UI", stats.uiMs);
+            row("present", stats.presentMs);
+            ImGui::EndTable();
         }
-        ImGui::Text("  of it scene   %6.2f ms", stats.sceneMs);
-        ImGui::Text("  of it UI      %6.2f ms", stats.uiMs);
-        ImGui::Text("present        %6.2f ms", stats.presentMs);
         ImGui::Text("%d draw calls (%d scene), %d instances", stats.drawCalls, stats.sceneDrawCalls, stats.instances);
         ImGui::Separator();
         ImGui::Checkbox("physics debug draw", &physicsShapes);
