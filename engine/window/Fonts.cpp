@@ -17,8 +17,10 @@ const ImWchar kRanges[] = {0x0020, 0x024F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
 const ImWchar kLargeRanges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x20A0, 0x20CF, 0};
 constexpr int kLargeFrom = 48;
 
-std::string FontFile(bool bold) {
-    return std::string(TILLBROOK_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+std::string FontFile(int style) {
+    static const char* files[] = {"/DejaVuSans.ttf", "/DejaVuSans-Bold.ttf", "/DejaVuSans-Oblique.ttf",
+                                  "/DejaVuSans-BoldOblique.ttf"};
+    return std::string(TILLBROOK_FONT_DIR) + files[style & 3];
 }
 }  // namespace
 
@@ -27,13 +29,15 @@ int Fonts::Bucket(float pixels) {
     return static_cast<int>(std::lround(std::exp2(std::round(std::log2(pixels) * 4.f) / 4.f)));
 }
 
-ImFont* Fonts::Get(float pixels, bool bold) {
+ImFont* Fonts::Get(float pixels, bool bold, bool italic) {
     const int bucket = Bucket(pixels);
-    if (!built_.count({bucket, bold}) && wanted_.insert({bucket, bold}).second) pending_ = true;
+    const int style = (bold ? 1 : 0) | (italic ? 2 : 0);
+    if (!built_.count({bucket, style}) && wanted_.insert({bucket, style}).second) pending_ = true;
     ImFont* best = nullptr;
     int bestDistance = 1 << 30;
     for (auto& l : loaded_) {
-        int d = std::abs(l.bucket - bucket) + (l.bold == bold ? 0 : 1000);
+        // The right style at another size before another style at this size.
+        int d = std::abs(l.bucket - bucket) + (l.style == style ? 0 : 1000);
         if (d < bestDistance) {
             bestDistance = d;
             best = l.font;
@@ -48,7 +52,8 @@ void Fonts::Build() {
     loaded_.clear();
     built_.clear();
     pending_ = false;
-    const bool present = std::filesystem::exists(FontFile(false)) && std::filesystem::exists(FontFile(true));
+    bool present = true;
+    for (int style = 0; style < 4; ++style) present &= std::filesystem::exists(FontFile(style));
     if (!present) {
         if (!missingReported_)
             Log::Error(
@@ -62,13 +67,13 @@ void Fonts::Build() {
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;
-    panel_ = atlas.AddFontFromFileTTF(FontFile(false).c_str(), 15.f, &config, kRanges);
-    for (auto& [bucket, bold] : wanted_) {
-        ImFont* f = atlas.AddFontFromFileTTF(FontFile(bold).c_str(), static_cast<float>(bucket), &config,
+    panel_ = atlas.AddFontFromFileTTF(FontFile(0).c_str(), 15.f, &config, kRanges);
+    for (auto& [bucket, style] : wanted_) {
+        ImFont* f = atlas.AddFontFromFileTTF(FontFile(style).c_str(), static_cast<float>(bucket), &config,
                                              bucket >= kLargeFrom ? kLargeRanges : kRanges);
         if (!f) continue;
-        loaded_.push_back({bucket, bold, f});
-        built_.insert({bucket, bold});
+        loaded_.push_back({bucket, style, f});
+        built_.insert({bucket, style});
     }
     atlas.Build();
 }

@@ -293,7 +293,7 @@ void UiDrawer::DrawText(const ui::Text& text, const Quad& quad) {
         if (size <= 0.5f) continue;
         const ImU32 color =
             ToU32({run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a * alpha});
-        ImFont* font = fonts_.Get(size * scale_.y, run.bold);
+        ImFont* font = fonts_.Get(size * scale_.y, run.bold, run.italic);
         if (!font) return;
         if (run.isSprite) {
             Sprite* s = run.sprite.Get();

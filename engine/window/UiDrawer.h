@@ -1,6 +1,6 @@
 // Draws the runtime's canvases through a Dear ImGui draw list, in the order the event system routes them:
-// images (colour, sprite, fill), text (alignment, wrapping by the font, rich-text colour, size and bold,
-// inline sprites), RectMask2D as clip rectangles, Mask through the stencil, canvas-group opacity.
+// images (colour, sprite, fill), text (alignment, wrapping by the font, rich-text colour, size, bold and
+// italic, inline sprites), RectMask2D as clip rectangles, Mask through the stencil, canvas-group opacity.
 #pragma once
 
 #include <array>

@@ -2,8 +2,6 @@
 // instancing, and transparent materials back to front.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
-
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
@@ -89,28 +87,10 @@ TEST_F(WindowTest, ChangingAMeshRefreshesItsDrawingCopy) {
     EXPECT_TRUE(Near(Pixel({270, 480}), {0, 0, 0, 1})) << Pixel({270, 480});
 }
 
-// A 4 x 4 image, red on the left half and blue on the right, written where the texture asset finds it.
-Texture* MakeTwoColourTexture(Runtime& rt, const std::filesystem::path& folder) {
-    unsigned char rgba[4 * 4 * 4];
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            unsigned char* p = &rgba[(y * 4 + x) * 4];
-            p[0] = x < 2 ? 255 : 0;
-            p[1] = 0;
-            p[2] = x < 2 ? 0 : 255;
-            p[3] = 255;
-        }
-    const auto file = folder / "two.png";
-    stbi_write_png(file.string().c_str(), 4, 4, 4, rgba, 16);
-    auto* t = rt.CreateAsset<Texture>("Two");
-    t->path = file.string();
-    return t;
-}
-
 TEST_F(WindowTest, SpriteRendererDrawsItsTextureFacingTheCameraAndFlips) {
     Camera& camera = MakeCamera({0, 0, 0, 1});
     auto* sprite = rt().CreateAsset<Sprite>("Two");
-    sprite->texture.Reset(MakeTwoColourTexture(rt(), data.Path()));
+    sprite->texture.Reset(MakeTwoColourTexture());
     sprite->pixelsPerUnit = 4.f;  // one world unit square
     auto& o = rt().CreateObject("Sign");
     o.GetTransform().SetPosition({0, 0, 3});

@@ -172,7 +172,12 @@ TEST_F(UiWindowTest, FillGroupOpacityClipRectangleAndRichTextColour) {
     textObject.AddComponent<RectTransform>()->SetSizeDelta({400, 120});
     textObject.GetComponent<RectTransform>()->SetAnchoredPosition({100, -250});
     auto* text = textObject.AddComponent<Text>();
-    text->text = "<b><color=#FF0000>RED</color></b> <size=80>big</size>";
+    auto* sheet = rt().CreateAsset<SpriteSheet>("Icons");
+    auto* two = rt().CreateAsset<Sprite>("two");
+    two->texture.Reset(MakeTwoColourTexture());
+    sheet->sprites.push_back({"two", Ref<Sprite>(two)});
+    text->spriteSheet.Reset(sheet);
+    text->text = "<b><color=#FF0000>RED</color></b> <size=80>big</size> <sprite name=\"two\">";
     text->fontSize = 60;
     text->color = {1, 1, 1, 1};
     Frames(3);
@@ -188,6 +193,7 @@ TEST_F(UiWindowTest, FillGroupOpacityClipRectangleAndRichTextColour) {
     const Rect price = textObject.GetComponent<RectTransform>()->ScreenRect();
     EXPECT_GT(CountNear(price, {1, 0, 0, 1}, 0.2f), 200) << "red letters";
     EXPECT_GT(CountNear(price, {1, 1, 1, 1}, 0.2f), 200) << "white letters";
+    EXPECT_GT(CountNear(price, {0, 0, 1, 1}, 0.2f), 200) << "the inline sprite's blue half";
 }
 
 TEST_F(UiWindowTest, CameraCanvasDrawsThroughItsCameraAndTextWrapsAtItsWidth) {

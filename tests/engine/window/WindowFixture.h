@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/services/Application.h"
 #include "engine/testing/Testing.h"
 #include "engine/ui/Button.h"
@@ -132,6 +134,24 @@ protected:
         button->targetGraphic.Reset(image);
         button->onClick.AddListener([&clicks] { ++clicks; });
         return *button;
+    }
+
+    // A 4 x 4 image, red on the left half and blue on the right, written to the data folder.
+    Texture* MakeTwoColourTexture() {
+        unsigned char rgba[4 * 4 * 4];
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                unsigned char* p = &rgba[(y * 4 + x) * 4];
+                p[0] = x < 2 ? 255 : 0;
+                p[1] = 0;
+                p[2] = x < 2 ? 0 : 255;
+                p[3] = 255;
+            }
+        const auto file = data.Path() / "two.png";
+        stbi_write_png(file.string().c_str(), 4, 4, 4, rgba, 16);
+        auto* t = rt().CreateAsset<Texture>("Two");
+        t->path = file.string();
+        return t;
     }
 
     Color Pixel(Vec2 screen) const { return window->PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
