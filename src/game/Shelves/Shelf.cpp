@@ -226,6 +226,8 @@ void Shelf::OnChangedSector(Quenlo::Bank::Resource* resource) {
     auto slot = (*inventory)[0];
     slot.resource.Reset(resource);
     inventory->SetSlot(0, slot);
+    // The sector selection may call before this shelf's own creation step looked for its look.
+    if (!shelfVisual) shelfVisual.Reset(Owner().GetComponentInChildren<ShelfVisual>(true));
     SizeToVisual(true);
     CheckInteractionAreas();
 }

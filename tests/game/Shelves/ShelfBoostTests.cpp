@@ -99,5 +99,27 @@ TEST_F(BoostTest, TheBoostedLookAndAButtonGoneDeaf) {
     EXPECT_EQ(Quenlo::Tillbrook::SaveSystem::GetInt("UseFreeFirstBoost", 0), 0);
 }
 
+class BoostOfferTest : public ShelvesTest {};
+
+TEST_F(BoostOfferTest, TheOfferTimerOffersAnIdleBoostableShelfWhileFewerThanTheMostAreBoosted) {
+    tuning->shelfParameters.randomTimeToEnableMinMax = {1.f, 2.f};
+    manager->boostShelvesOnTimer = true;
+    auto looked = MakeShelf(Product("Saffron"), 4, 0, {}, engine::Vec3(0.f), true, false);
+    looked.shelf->Owner().AddComponent<Quenlo::Utils::CooldownTimerBehaviour>()->playOnStart = false;
+    auto* boost = looked.shelf->Owner().AddComponent<ShelfBoost>();
+    looked.shelf->Owner().SetActive(true);
+    int offers = 0;
+    On(ShelfBoost::OnShelfCanBeBoosted, [&](ShelfBoost* b) { offers += b == boost ? 1 : 100; });
+    rt().StepSeconds(0.9, kFrame);
+    EXPECT_EQ(offers, 0);
+    rt().StepSeconds(1.3, kFrame);
+    EXPECT_GE(offers, 1);
+
+    boost->ActivateBoostEffect();  // the one boost allowed at once now runs
+    const int before = offers;
+    rt().StepSeconds(5.0, kFrame);
+    EXPECT_EQ(offers, before);
+}
+
 }  // namespace
 }  // namespace shelvestest

@@ -189,6 +189,31 @@ TEST_F(ShelfFillTest, TheCountIsStoredOnlyOnceTheTutorialIsDoneAndComesBackOneFr
     EXPECT_TRUE(again->IsInteractionActive());
 }
 
+TEST_F(ShelfFillTest, TheLookSizesTheStockAndASectorChangeStartsTheShelfFull) {
+    struct Case {
+        int32_t oldMax, oldAmount;
+        bool exotic;
+        int32_t amount;
+    };
+    const Case cases[] = {{20, 7, false, 2}, {20, 20, false, 6}, {0, 3, false, 0}, {20, 7, true, 0}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.oldAmount << "/" << c.oldMax << (c.exotic ? " exotic" : ""));
+        auto looked = MakeShelf(Product("Milk"), 6, 0, {}, engine::Vec3(0.f), c.exotic, false);
+        auto slot = (*looked.shelf->Inventory())[0];
+        slot.maxAmount = c.oldMax;
+        slot.amount = c.oldAmount;
+        looked.shelf->Inventory()->SetSlot(0, slot);
+        looked.shelf->Owner().SetActive(true);
+        EXPECT_EQ(looked.shelf->Inventory()->MaxAmount(), 6);
+        EXPECT_EQ(looked.shelf->Inventory()->Amount(), c.amount);
+
+        auto* tea = Product("Tea");
+        looked.shelf->OnChangedSector(tea);
+        EXPECT_EQ(looked.shelf->Product(), tea);
+        EXPECT_EQ(looked.shelf->Inventory()->Amount(), c.exotic ? 0 : 6);
+    }
+}
+
 TEST_F(ShelfFillTest, AStockerFillsTheShelfWithoutABoxAtTheShelfsSpeed) {
     auto shelf = MakeShelf(Product("Milk"), 10, 2).shelf;
     shelf->AutoFillShelfWithoutBox();
