@@ -1,7 +1,11 @@
 #include "src/game/Grids/MarketGrid.h"
 
+#include <cmath>
+
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "src/game/Grids/MarketCell.h"
+#include "src/game/Sectors/AutomaticSectorSelection.h"
 #include "src/game/Sectors/BuyableSectorBehavior.h"
 
 namespace Quenlo::Tillbrook::Grids {
@@ -27,14 +31,43 @@ bool MarketGrid::IsSectorUnlock(const Quenlo::Bank::Resource* resource) {
     return true;
 }
 
-bool MarketGrid::TryGetResourceFromPosition(const engine::Vec3&, Quenlo::Bank::Resource*& resource) const {
-    resource = nullptr;
-    return false;
+engine::SceneObject* MarketGrid::GetObjectInCell(const engine::Grid& grid, engine::Transform* parent,
+                                                 const glm::ivec3& cell, const engine::Vec3& anchor) {
+    glm::ivec3 offset{0};
+    for (int axis = 0; axis < 3; ++axis)
+        if (grid.cellSize[axis] != 0.f) offset[axis] = static_cast<int>(std::floor(anchor[axis]));
+    std::vector<engine::SceneObject*> candidates;
+    if (parent) {
+        for (auto* child : parent->Children()) candidates.push_back(&child->Owner());
+    } else if (auto* runtime = engine::Runtime::CurrentOrNull(); runtime && runtime->ActiveScene()) {
+        for (auto* root : runtime->ActiveScene()->Roots()) candidates.push_back(&root->Owner());
+    }
+    for (auto* candidate : candidates)
+        if (grid.WorldToCell(candidate->GetTransform().Position()) - offset == cell) return candidate;
+    return nullptr;
 }
 
-void MarketGrid::SendUpdates() {}
+bool MarketGrid::TryGetResourceFromPosition(const engine::Vec3& position, Quenlo::Bank::Resource*& resource) const {
+    resource = nullptr;
+    auto* layout = grid.Get();
+    if (!layout) return false;
+    auto* object =
+        GetObjectInCell(*layout, &Owner().GetTransform(), layout->WorldToCell(position), engine::Vec3(0.5f, 0.5f, 0.f));
+    auto* marketCell = object ? object->GetComponent<MarketCell>() : nullptr;
+    if (!marketCell) return false;
+    resource = marketCell->Resource();
+    return true;
+}
 
-void MarketGrid::Describe(engine::Schema<MarketGrid>& s) { s.Field("cells", &MarketGrid::cells); }
+void MarketGrid::SendUpdates() {
+    if (auto* runtime = engine::Runtime::CurrentOrNull())
+        for (auto* selection : runtime->FindObjectsOfType<Quenlo::Market::Sectors::AutomaticSectorSelection>(true))
+            selection->UpdateWithGrid(*this);
+}
+
+void MarketGrid::Describe(engine::Schema<MarketGrid>& s) {
+    s.Field("grid", &MarketGrid::grid).Field("cells", &MarketGrid::cells);
+}
 
 }  // namespace Quenlo::Tillbrook::Grids
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Grid.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
@@ -24,6 +25,7 @@ class MarketCell;
 
 class MarketGrid : public Quenlo::Inputs::Utils::Singleton<MarketGrid> {
 public:
+    engine::Ref<engine::Grid> grid;
     std::vector<engine::Ref<MarketCell>> cells;
 
     static inline engine::Event<Quenlo::Bank::Resource*> OnSectorUnlock;
@@ -33,7 +35,11 @@ public:
     // Open when its sector expansion is paid off, or when no sector expansion holds that product.
     static bool IsSectorUnlock(const Quenlo::Bank::Resource* resource);
     void UnlockSector(Quenlo::Bank::Resource* resource);
+    // Every sector selection in the loaded scenes, inactive ones too, asks this grid again.
     void SendUpdates();
+    // The first child of `parent` (or root object of the active scene without one) standing in the cell.
+    static engine::SceneObject* GetObjectInCell(const engine::Grid& grid, engine::Transform* parent,
+                                                const glm::ivec3& cell, const engine::Vec3& anchor);
 
     const std::vector<engine::Ref<MarketCell>>& Cells() const { return cells; }
 

@@ -1,20 +1,56 @@
 #include "src/game/Singletons/ExpansionManager.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "engine/core/Runtime.h"
+#include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
+#include "src/game/Sectors/BuyableSectorBehavior.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 
 using Interactables::EExpansionTypes;
 
+namespace {
+bool EnablingTutorialDone(const ExpansionManager& manager) {
+    auto* step = manager.enableExpansionsAfterTutorialStep.Get();
+    auto* tutorial = step ? step->GetTutorial() : nullptr;
+    return !tutorial || tutorial->IsDone();
+}
+}  // namespace
+
 bool ExpansionManager::SetUp() {
     if (!Singleton::SetUp()) return false;
+    largestExpansionValue = std::make_unique<PersistentInt>(
+        LargestExpansionValueKey, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     listOfAvailableExpansions.reserve(60);
+    listCreated = true;
+    if (!EnablingTutorialDone(*this))
+        if (auto* upgrade = expansionUpgrade.Get()) upgrade->ResetLevel();
     return true;
 }
 
-const std::vector<int32_t>* ExpansionManager::ExpansionUnlockOrder() { return nullptr; }
+void ExpansionManager::OnEnable() {
+    buyableBehaviorBases.clear();
+    if (auto* runtime = engine::Runtime::CurrentOrNull())
+        for (auto* expansion : runtime->FindObjectsOfType<ExpansionBuyable>(true))
+            buyableBehaviorBases.emplace_back(expansion);
+}
+
+Quenlo::Tutorials::Step* ExpansionManager::EnableExpansionsAfterStep() {
+    auto* manager = Instance();
+    return manager ? manager->enableExpansionsAfterTutorialStep.Get() : nullptr;
+}
+
+const std::vector<int32_t>* ExpansionManager::ExpansionUnlockOrder() {
+    auto* manager = Instance();
+    auto* order = manager ? manager->expansionOrder.Get() : nullptr;
+    if (!order) return nullptr;
+    auto* set = order->Value().Get();
+    if (!set || set->items.empty()) return nullptr;
+    return &set->items;
+}
 
 int32_t ExpansionManager::GetExpansionCost(int32_t expansionOrder) {
     auto* order = ExpansionUnlockOrder();
@@ -26,11 +62,13 @@ bool ExpansionManager::IsExpansionUnlocked(const ExpansionBuyable* expansion) {
     return expansion && (expansion->UnlockIndex() < 0 || NumberOfAllExpansionsBought() >= expansion->UnlockIndex());
 }
 
-bool ExpansionManager::ListIsInvalid() { return Instance() == nullptr; }
+bool ExpansionManager::ListIsInvalid() {
+    auto* manager = Instance();
+    return !manager || !manager->listCreated;
+}
 
 std::vector<engine::Ref<ExpansionManager::ExpansionBuyable>>* ExpansionManager::ListOfAvailableExpansions() {
-    auto* manager = Instance();
-    return manager ? &manager->listOfAvailableExpansions : nullptr;
+    return ListIsInvalid() ? nullptr : &Instance()->listOfAvailableExpansions;
 }
 
 int32_t ExpansionManager::NumberOfAvailableExpansions() {
@@ -52,12 +90,17 @@ bool ExpansionManager::RemoveExpansion(ExpansionBuyable* expansion) {
     return true;
 }
 
-void ExpansionManager::BoughtExpansion(ExpansionBuyable* expansion, bool) {
+void ExpansionManager::BoughtExpansion(ExpansionBuyable* expansion, bool boughtNow) {
     if (ListIsInvalid() || !expansion) return;
     auto* manager = Instance();
     RemoveExpansion(expansion);
     if (expansion->ExpansionType() == EExpansionTypes::Shelf) manager->boughtShelves += 1;
-    if (expansion->ExpansionType() == EExpansionTypes::Sector) manager->boughtSectors += 1;
+    if (dynamic_cast<Sectors::BuyableSectorBehavior*>(expansion)) {
+        manager->boughtSectors += 1;
+        if (auto* upgrade = manager->sectorExpansionUpgrade.Get(); upgrade && boughtNow) upgrade->IncreaseLevel();
+    }
+    if (expansion->ExpansionType() == EExpansionTypes::Market && boughtNow)
+        if (auto* upgrade = manager->sectorExpansionUpgrade.Get()) upgrade->IncreaseLevel();
     if (!expansion->ExpansionDoesntCountTowardsUnlocks()) manager->allExpansionsBought += 1;
     OnAnyExpansionBought.Invoke();
     OnExpansionBought.Invoke(expansion);
@@ -96,22 +139,60 @@ int32_t ExpansionManager::TotalExpansionsInMarket() {
 }
 
 float ExpansionManager::ExpansionsBoughtPercentage() {
-    int32_t total = TotalExpansionsInMarket();
+    const int32_t total = TotalExpansionsInMarket();
     if (total == 0) return 0.f;
     return static_cast<float>(NumberOfAllExpansionsBought()) / static_cast<float>(total);
 }
 
-int32_t ExpansionManager::GetMaxExpansionCost() { return FallbackMoneyValue; }
-
-int32_t ExpansionManager::GetNextBuyableExpansions(int32_t, std::vector<ExpansionBuyable*>& result) {
-    result.clear();
-    return 0;
+int32_t ExpansionManager::GetMaxExpansionCost() {
+    if (ListIsInvalid()) return FallbackMoneyValue;
+    auto* manager = Instance();
+    int32_t largest = 0;
+    for (auto& ref : manager->listOfAvailableExpansions)
+        if (auto* expansion = ref.Get(); expansion && IsExpansionUnlocked(expansion))
+            largest = std::max(largest, expansion->Cost());
+    const int32_t stored = manager->largestExpansionValue->Value();
+    manager->largestExpansionValue->SetValue(std::max(largest, stored));
+    if (largest != 0) return largest;
+    return stored != 0 ? stored : FallbackMoneyValue;
 }
 
-void ExpansionManager::OpenAllExpansions() {}
-void ExpansionManager::ResetAllExpansions() {}
+int32_t ExpansionManager::GetNextBuyableExpansions(int32_t amount, std::vector<ExpansionBuyable*>& result) {
+    auto* runtime = engine::Runtime::CurrentOrNull();
+    auto all = runtime ? runtime->FindObjectsOfType<ExpansionBuyable>() : std::vector<ExpansionBuyable*>{};
+    result.assign(all.size(), nullptr);
+    int32_t copied = 0;
+    for (auto* expansion : all) {
+        if (amount > 0 && copied >= amount) break;
+        if (expansion->CostRemaining() > 0) result[static_cast<size_t>(copied++)] = expansion;
+    }
+    return copied;
+}
 
-void ExpansionManager::Describe(engine::Schema<ExpansionManager>&) {}
+void ExpansionManager::OpenAllExpansions() {
+    auto* order = ExpansionUnlockOrder();
+    auto* manager = Instance();
+    if (!order || !manager) return;
+    auto expansions = manager->buyableBehaviorBases;  // a copy: rebuilds change the scene
+    for (auto& ref : expansions)
+        if (auto* expansion = ref.Get(); expansion && expansion->ExpansionType() != EExpansionTypes::Market)
+            expansion->ExpandImmediatly();
+}
+
+void ExpansionManager::ResetAllExpansions() {
+    auto* list = ListOfAvailableExpansions();
+    if (!list || list->empty()) return;
+    auto expansions = *list;
+    for (auto it = expansions.rbegin(); it != expansions.rend(); ++it)
+        if (auto* expansion = it->Get()) expansion->ResetExpansion();
+}
+
+void ExpansionManager::Describe(engine::Schema<ExpansionManager>& s) {
+    s.Field("enableExpansionsAfterTutorialStep", &ExpansionManager::enableExpansionsAfterTutorialStep)
+        .Field("expansionOrder", &ExpansionManager::expansionOrder)
+        .Field("expansionUpgrade", &ExpansionManager::expansionUpgrade)
+        .Field("sectorExpansionUpgrade", &ExpansionManager::sectorExpansionUpgrade);
+}
 
 }  // namespace Quenlo::Tillbrook::Singletons
 

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "src/Quenlo.Tutorials/Step.h"
+#include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/Quenlo.Utils/Singleton.h"
+#include "src/game/Interactables/ExpansionSet.h"
+#include "src/game/PersistentValue.h"
 
 namespace Quenlo::Tillbrook::Interactables {
 class ExpansionBuyable;
@@ -20,11 +25,19 @@ class ExpansionManager : public Quenlo::Utils::Singleton<ExpansionManager> {
 public:
     using ExpansionBuyable = Interactables::ExpansionBuyable;
     static constexpr int32_t FallbackMoneyValue = 12345;
+    static constexpr const char* LargestExpansionValueKey = "LargestExpansionValue";
+
+    engine::Ref<Quenlo::Tutorials::Step> enableExpansionsAfterTutorialStep;
+    engine::Ref<Interactables::ExpansionListAttribute> expansionOrder;
+    engine::Ref<Quenlo::Upgrades::Upgrade> expansionUpgrade;
+    engine::Ref<Quenlo::Upgrades::Upgrade> sectorExpansionUpgrade;
 
     static inline engine::Event<> OnAnyExpansionBought;
     static inline engine::Event<ExpansionBuyable*> OnExpansionBought;
 
     // Class-wide; each reads 0, false or nothing without a manager.
+    static Quenlo::Tutorials::Step* EnableExpansionsAfterStep();
+    // The prices of the current level in unlock order; nothing when there are none.
     static const std::vector<int32_t>* ExpansionUnlockOrder();
     static int32_t GetExpansionCost(int32_t expansionOrder);
     static bool IsExpansionUnlocked(const ExpansionBuyable* expansion);
@@ -41,9 +54,11 @@ public:
     static int32_t NumberOfAllExpansionsBought();
     static void SetNumberOfAllExpansionsBought(int32_t value);
     static int32_t TotalExpansionsInMarket();
+    // A fraction, 1 meaning all; 0 when nothing in the market counts, so an empty market is never complete.
     static float ExpansionsBoughtPercentage();
     static int32_t GetMaxExpansionCost();
-    // Copies up to `amount` expansions with cost remaining into `result` (sized to every expansion found).
+    // Copies up to `amount` expansions with cost remaining into `result`, sized to every expansion found;
+    // returns how many were copied.
     static int32_t GetNextBuyableExpansions(int32_t amount, std::vector<ExpansionBuyable*>& result);
     static void OpenAllExpansions();
     static void ResetAllExpansions();
@@ -54,13 +69,16 @@ public:
 
 protected:
     bool SetUp() override;
+    void OnEnable() override;
 
 private:
     int32_t boughtSectors = 0;
     int32_t boughtShelves = 0;
     int32_t allExpansionsBought = 0;
     std::vector<engine::Ref<ExpansionBuyable>> listOfAvailableExpansions;
+    std::unique_ptr<PersistentInt> largestExpansionValue;
     std::vector<engine::Ref<ExpansionBuyable>> buyableBehaviorBases;
+    bool listCreated = false;
 };
 
 }  // namespace Quenlo::Tillbrook::Singletons

@@ -1,0 +1,26 @@
+// Asks the market grid once, at creation, which sector its object stands in and tells every sector-
+// dependent component on the object.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Types.h"
+
+namespace Quenlo::Tillbrook::Grids {
+class MarketGrid;
+}
+
+namespace Quenlo::Market::Sectors {
+
+class AutomaticSectorSelection : public engine::Behaviour {
+public:
+    // With the scene's grid; nothing without one.
+    void UpdateWithGrid();
+    void UpdateWithGrid(Quenlo::Tillbrook::Grids::MarketGrid& grid);
+
+    static void Describe(engine::Schema<AutomaticSectorSelection>&) {}
+
+protected:
+    void Awake() override { UpdateWithGrid(); }
+};
+
+}  // namespace Quenlo::Market::Sectors
