@@ -138,6 +138,10 @@ void BoxSpawnArea::SpawnNewBox() {
     auto* box = spawned->GetComponent<BoxBehavior>();
     if (!box) {
         runtime.DestroyImmediate(spawned);
+        if (!reportedTemplateWithoutBox)
+            engine::Log::Error("The box template " + spawnBoxTemplate->Name() + " of " + Owner().Name() +
+                               " has no BoxBehavior.");
+        reportedTemplateWithoutBox = true;
         return;
     }
     boxesSpawned.emplace_back(box);

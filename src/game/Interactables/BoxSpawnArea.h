@@ -84,6 +84,7 @@ private:
     std::vector<CarriedBox> boxesOnPlayerHands;
     int32_t myBoxesOnPlayerHands = 0;
     bool raisedNeedBoxEvent = false;
+    bool reportedTemplateWithoutBox = false;
     engine::Ref<Quenlo::Bank::Inventory> inventory;
     engine::RoutineHandle spawnLoop;
 };

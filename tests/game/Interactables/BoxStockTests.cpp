@@ -174,5 +174,16 @@ TEST_F(BoxStockTest, ALowShelfRaisesPlayerNeedsBoxOnceAndAGrabAnswersIt) {
     EXPECT_EQ(journal, (std::vector<std::string>{"needs", "no longer", "needs", "no longer"}));
 }
 
+TEST_F(BoxStockTest, ATemplateWithoutABoxSpawnsNothingAndSaysSoOnce) {
+    auto* notABox = &rt().CreateDormantObject("Crate", nullptr, *rt().ActiveScene());
+    MakeShelf(milk, 6, 0);
+    auto& area = MakeArea();
+    area.spawnBoxTemplate.Reset(notABox);
+    rt().StepSeconds(3.5, kFrame);
+    EXPECT_TRUE(area.BoxesSpawned().empty());
+    EXPECT_EQ(log.CountContaining("The box template Crate of StockArea has no BoxBehavior."), 1u);
+    EXPECT_FALSE(area.SpawnAreaIsFull());
+}
+
 }  // namespace
 }  // namespace shelvestest
