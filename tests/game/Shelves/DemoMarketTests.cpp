@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../DemoMarket.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/testing/Testing.h"
@@ -21,14 +22,7 @@ using Quenlo::Tillbrook::Shelves::ShelvesManager;
 
 class DemoMarketTest : public engine::testing::RuntimeTest {
 protected:
-    void LoadMarket() {
-        auto& db = rt().Service<engine::AssetDatabase>();
-        const auto content =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
-        ASSERT_TRUE(db.LoadContent(content)) << db.Problems()[0].Text();
-        rt().Service<engine::SceneLoader>().LoadScene("Market1");
-        rt().StepSeconds(3.5, 1.0 / 60.0);
-    }
+    void LoadMarket() { markettest::LoadDemoMarket(rt()); }
 };
 
 TEST_F(DemoMarketTest, FourFullShelvesAnEmptyExoticOneAndStockAreasThatWaitForRoom) {
