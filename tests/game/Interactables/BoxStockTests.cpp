@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "../Shelves/ShelvesFixture.h"
+#include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/Quenlo.Utils/GameEvent.h"
+#include "src/game/Grids/MarketGrid.h"
 #include "src/game/Interactables/BoxSpawnArea.h"
 #include "src/game/Interactables/BoxSpawnSpot.h"
+#include "src/game/Interactables/ExpansionSet.h"
+#include "src/game/Sectors/BuyableSectorBehavior.h"
 #include "src/game/Singletons/BoxesManager.h"
+#include "src/game/Singletons/ExpansionManager.h"
 
 namespace shelvestest {
 namespace {
@@ -183,6 +188,40 @@ TEST_F(BoxStockTest, ATemplateWithoutABoxSpawnsNothingAndSaysSoOnce) {
     EXPECT_TRUE(area.BoxesSpawned().empty());
     EXPECT_EQ(log.CountContaining("The box template Crate of StockArea has no BoxBehavior."), 1u);
     EXPECT_FALSE(area.SpawnAreaIsFull());
+}
+
+TEST_F(BoxStockTest, AnAreaOfAnUnboughtSectorSleepsUntilItsOwnSectorIsUnlocked) {
+    auto* market = rt().CreateAsset<Quenlo::Upgrades::Upgrade>("Market");
+    auto* prices = rt().CreateAsset<Quenlo::Tillbrook::Interactables::ExpansionSet>("Prices");
+    prices->items = {100};
+    auto* order = rt().CreateAsset<Quenlo::Tillbrook::Interactables::ExpansionListAttribute>("Order");
+    order->Initialize(market);
+    order->hasStaticValues = true;
+    order->staticAttributeValues = {prices};
+    auto& expansions = rt().CreateObject("Expansions");
+    expansions.SetActive(false);
+    expansions.AddComponent<Quenlo::Tillbrook::Singletons::ExpansionManager>()->expansionOrder.Reset(order);
+    expansions.SetActive(true);
+    auto& sectorObject = rt().CreateObject("MilkSector");
+    sectorObject.SetActive(false);
+    auto* sector = sectorObject.AddComponent<Quenlo::Tillbrook::Sectors::BuyableSectorBehavior>();
+    sector->resource.Reset(milk);
+    sectorObject.SetActive(true);
+    ASSERT_FALSE(Quenlo::Tillbrook::Grids::MarketGrid::IsSectorUnlock(milk));
+    MakeShelf(milk, 6, 0);
+    auto& area = MakeArea();
+    rt().StepSeconds(2.0, kFrame);
+    EXPECT_FALSE(area.Owner().ActiveSelf());
+    EXPECT_TRUE(area.BoxesSpawned().empty());
+
+    rt().DestroyImmediate(&sectorObject);  // bought: the expansion hands its room over and goes
+    Quenlo::Tillbrook::Grids::MarketGrid::OnSectorUnlock.Invoke(Product("Tea"));
+    EXPECT_TRUE(area.Owner().ActiveSelf());  // the test runs again on any unlock
+    rt().StepSeconds(2.0, kFrame);
+    EXPECT_TRUE(area.BoxesSpawned().empty());  // but only its own sector starts the spawning
+    Quenlo::Tillbrook::Grids::MarketGrid::OnSectorUnlock.Invoke(milk);
+    rt().StepSeconds(1.5, kFrame);
+    EXPECT_EQ(area.BoxesSpawned().size(), 1u);
 }
 
 }  // namespace
