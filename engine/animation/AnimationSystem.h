@@ -17,7 +17,7 @@ public:
     ~AnimationSystem() override;
 
     // After tweens (which run first in the animation phase), before LateUpdate.
-    int Order() const override { return 0; }
+    int Order() const override { return SystemOrder::kAnimation; }
     void Animate(float dt) override;
 
     void Add(Animator* a);

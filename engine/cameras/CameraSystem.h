@@ -23,7 +23,7 @@ public:
     static CameraSystem* Find();  // of the current runtime, when it has one
 
     // After other late work.
-    int Order() const override { return 100; }
+    int Order() const override { return SystemOrder::kCameras; }
     void AfterLateUpdate(float dt) override;
 
     void Add(Camera* c);

@@ -10,6 +10,7 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
+#include "engine/core/Frame.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -17,20 +18,6 @@
 #include "engine/core/Types.h"
 
 namespace engine {
-
-// A part of the engine that takes part in the frame (physics, input, animation, cameras, drawing).
-// Lower order runs first within a phase.
-class RuntimeSystem {
-public:
-    virtual ~RuntimeSystem() = default;
-    virtual int Order() const { return 0; }
-    virtual void SampleInput() {}
-    virtual void FixedStep(float /*dt*/) {}        // after FixedUpdate: the physics step and its contacts
-    virtual void Animate(float /*dt*/) {}          // before LateUpdate: tweens, animation
-    virtual void AfterLateUpdate(float /*dt*/) {}  // cameras
-    virtual void Draw() {}
-    virtual void EndOfFrame() {}  // after destroys
-};
 
 // Base of runtime-owned services reached by type.
 class RuntimeService {

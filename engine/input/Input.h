@@ -32,9 +32,9 @@ struct InputBinding;
 // InputDriver::SetMouseAsTouch) has the mouse's id, so consuming the mouse consumes it too.
 class Input final : public RuntimeService, public RuntimeSystem {
 public:
-    static constexpr int kSampleOrder = -1000;
-    static constexpr int kPointerRoutingOrder = -500;
-    static constexpr int kActionOrder = 1000;
+    static constexpr int kSampleOrder = SystemOrder::kInputSample;
+    static constexpr int kPointerRoutingOrder = SystemOrder::kUiPointerRouting;
+    static constexpr int kActionOrder = SystemOrder::kInputActions;
     static constexpr int kMousePointerId = -1;
     static constexpr int kMouseButtonCount = 3;
 

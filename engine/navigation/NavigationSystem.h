@@ -26,8 +26,7 @@ public:
     static NavigationSystem& Current();
     static NavigationSystem* CurrentOrNull();
 
-    // Navigation runs first in the animation phase: tweens and animation see where the agents went.
-    int Order() const override { return -200; }
+    int Order() const override { return SystemOrder::kNavigation; }
     void Animate(float dt) override;
     void Draw() override;
 

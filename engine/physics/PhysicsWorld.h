@@ -32,7 +32,7 @@ public:
     static PhysicsWorld& Current();
 
     // After the other systems' fixed steps (agents and animation have moved their objects by then).
-    int Order() const override { return 100; }
+    int Order() const override { return SystemOrder::kPhysics; }
     void FixedStep(float dt) override;
 
     Vec3 Gravity() const;

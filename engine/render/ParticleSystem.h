@@ -125,7 +125,7 @@ public:
     explicit ParticleSimulation(Runtime& runtime);
     ~ParticleSimulation() override;
     // After tweens and animation.
-    int Order() const override { return 50; }
+    int Order() const override { return SystemOrder::kParticles; }
     void Animate(float dt) override;
     void Add(ParticleSystem* s) { systems_.emplace_back(s); }
     void Remove(ParticleSystem* s);

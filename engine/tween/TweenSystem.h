@@ -18,7 +18,7 @@ public:
     ~TweenSystem() override;
 
     // Tweens come before animation and LateUpdate.
-    int Order() const override { return -100; }
+    int Order() const override { return SystemOrder::kTweens; }
     void Animate(float dt) override;
 
     void Add(std::shared_ptr<detail::TweenCore> core);

@@ -33,7 +33,7 @@ public:
     // Pixels a pressed pointer moves before a drag begins.
     float dragThreshold = 10.f;
 
-    int Order() const override { return Input::kPointerRoutingOrder; }
+    int Order() const override { return SystemOrder::kUiPointerRouting; }
     void SampleInput() override;
     void Draw() override;
 

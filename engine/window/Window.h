@@ -82,7 +82,7 @@ public:
     void ShowDebugOverlay(bool on);
 
     // Drawing takes the end of the frame's drawing phase, after the UI's layout.
-    int Order() const override { return 1000; }
+    int Order() const override { return SystemOrder::kDrawing; }
     void Draw() override;
 
 private:

@@ -23,7 +23,7 @@ class StripRouter : public RuntimeSystem {
 public:
     explicit StripRouter(Runtime& rt) : rt_(rt) { rt_.AddSystem(this); }
     ~StripRouter() override { rt_.RemoveSystem(this); }
-    int Order() const override { return Input::kPointerRoutingOrder; }
+    int Order() const override { return SystemOrder::kUiPointerRouting; }
     void SampleInput() override {
         for (auto& p : Input::Pointers())
             if (p.pressedThisFrame && p.position.x < 100) Input::ConsumePointer(p.id);
