@@ -1,13 +1,11 @@
-// The demo market as authored in content/: its shelves, the exotic shelf's boost and the stock areas.
+// The demo market as authored in content/: its shelves, the exotic shelf's boost, the stock areas, and the
+// cheese shelf and stock area that the dairy sector hands over.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "../DemoMarket.h"
-#include "engine/content/AssetDatabase.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/testing/Testing.h"
 #include "src/game/Interactables/BoxSpawnArea.h"
+#include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelfBoost.h"
 #include "src/game/Shelves/ShelfInteractionArea.h"
@@ -51,6 +49,37 @@ TEST_F(DemoMarketTest, FourFullShelvesAnEmptyExoticOneAndStockAreasThatWaitForRo
     EXPECT_EQ(applesArea->BoxesSpawned().size(), 3u);  // three spots, then full
     BoxSpawnArea* breadArea = applesArea == areas[0] ? areas[1] : areas[0];
     EXPECT_TRUE(breadArea->BoxesSpawned().empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(DemoMarketTest, BuyingTheDairySectorOpensAFullCheeseShelfAndItsStockArea) {
+    LoadMarket();
+    Quenlo::Tillbrook::Interactables::ExpansionBuyable* dairy = nullptr;
+    for (auto* expansion : rt().FindObjectsOfType<Quenlo::Tillbrook::Interactables::ExpansionBuyable>(true))
+        if (expansion->Owner().Name() == "Expansion dairy") dairy = expansion;
+    ASSERT_NE(dairy, nullptr);
+    EXPECT_EQ(ShelvesManager::Instance()->ActiveShelves().size(), 5u);
+    dairy->ForceBuyWithAd();
+    rt().StepSeconds(4.0, 1.0 / 60.0);
+
+    auto* manager = ShelvesManager::Instance();
+    ASSERT_EQ(manager->ActiveShelves().size(), 6u);
+    Shelf* cheese = manager->LastUnlockedShelf();
+    ASSERT_NE(cheese->Product(), nullptr);
+    EXPECT_EQ(cheese->Product()->Name(), "Cheese");
+    EXPECT_TRUE(cheese->Inventory()->IsFull());
+    EXPECT_TRUE(cheese->IsInteractionActive());
+    for (auto& spot : cheese->Visual()->InteractionAreas()) EXPECT_TRUE(spot->Owner().ActiveSelf());
+    EXPECT_EQ(rt().FindObjectsOfType<BoxSpawnArea>().size(), 3u);
+
+    BoxSpawnArea* cheeseArea = nullptr;
+    for (auto* area : rt().FindObjectsOfType<BoxSpawnArea>())
+        if (area->resources.front() == cheese->Product()) cheeseArea = area;
+    ASSERT_NE(cheeseArea, nullptr);
+    EXPECT_TRUE(cheeseArea->BoxesSpawned().empty());
+    cheese->Inventory()->Remove(3);
+    rt().StepSeconds(1.5, 1.0 / 60.0);
+    EXPECT_FALSE(cheeseArea->BoxesSpawned().empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
