@@ -4,6 +4,10 @@
 #include "../MarketFixture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "src/Quenlo.Bank/Generator.h"
+#include "src/Quenlo.Upgrades/Attributes.h"
+#include "src/Quenlo.Upgrades/Upgrade.h"
+#include "src/game/MoneyPileMechanic/IdlePile.h"
 #include "src/game/MoneyPileMechanic/ItemStackVisual.h"
 #include "src/game/MoneyPileMechanic/MultiMoneyPile.h"
 
@@ -103,6 +107,43 @@ TEST_F(MoneyPileTest, PileChoiceByOrder) {
     EXPECT_EQ(multi->Inventory(), &pile) << "equal piles: the first";
     pile.Add(money, 5);
     EXPECT_EQ(multi->Inventory(), &other);
+}
+
+TEST_F(MoneyPileTest, IdlePileFollowsItsUpgradeAndEarnsOfflineOnlyForTimeThatPassed) {
+    auto* upgrade = rt().CreateAsset<Quenlo::Upgrades::Upgrade>("Idle");
+    auto attribute = [this, upgrade](const char* name, std::vector<int32_t> table) {
+        auto* a = rt().CreateAsset<Quenlo::Upgrades::IntAttribute>(name);
+        a->Initialize(upgrade);
+        a->hasStaticValues = true;
+        a->staticAttributeValues = std::move(table);
+        return a;
+    };
+    auto* rate = attribute("MoneyPerMin", {120, 600});
+    auto* capacity = attribute("Capacity", {100, 300});
+    upgrade->attributes = {rate, capacity};
+
+    auto& object = rt().CreateObject("Idle Pile");
+    object.SetActive(false);
+    auto* generator = object.AddComponent<Quenlo::Bank::Generator>();
+    generator->inventory.Reset(&pile);
+    auto* idle = object.AddComponent<IdlePile>();
+    idle->generator.Reset(generator);
+    idle->moneyPerMinAttribute.Reset(rate);
+    idle->capacityAttribute.Reset(capacity);
+    object.SetActive(true);
+    EXPECT_EQ(generator->Gain(), 2) << "120 a minute is 2 a tick of one second";
+    EXPECT_EQ(pile.MaxAmount(), 100);
+
+    idle->ApplyIncomeEarnedOffline(30.f);
+    EXPECT_EQ(pile.Amount(), 60);
+    idle->ApplyIncomeEarnedOffline(-3600.f);
+    EXPECT_EQ(pile.Amount(), 60) << "a clock set back earns nothing and takes nothing";
+    idle->ApplyIncomeEarnedOffline(3600.f);
+    EXPECT_EQ(pile.Amount(), 100) << "capped at the pile's capacity";
+
+    upgrade->IncreaseLevel();
+    EXPECT_EQ(generator->Gain(), 10);
+    EXPECT_EQ(pile.MaxAmount(), 300);
 }
 
 }  // namespace
