@@ -53,6 +53,8 @@ public:
     void StopMovementForSeconds(float seconds);
     void OnCustomerStunned();
     void Leave() { OnLeaving(); }
+    // Authoring check: the agent gets the walking parameters.
+    void ValidateInEditor() { UpdateAgentParameters(); }
 
     CashierBehavior* Cashier() const { return cashier.Get(); }
     const engine::Vec3& SpawnPosition() const { return spawnPosition; }

@@ -193,6 +193,19 @@ void CustomersManager::DoubleWaveRewardEnds(EMarketPhase phase) {
     isInDoubleWave = false;
 }
 
+void CustomersManager::ValidateInEditor() {
+    if (auto* area = spawnAreaCollider.Get()) {
+        if (!area->Owner().CompareTag(SpawnAreaTag)) area->Owner().SetTag(SpawnAreaTag);
+        return;
+    }
+    auto& runtime = engine::Runtime::Current();
+    for (auto* collider : runtime.FindObjectsOfType<engine::Collider>(true))
+        if (collider->Owner().CompareTag(SpawnAreaTag)) {
+            spawnAreaCollider.Reset(collider);
+            return;
+        }
+}
+
 void CustomersManager::Describe(engine::Schema<CustomersManager>& s) {
     s.Field("customersParent", &CustomersManager::customersParent)
         .Field("spawnAreaCollider", &CustomersManager::spawnAreaCollider)

@@ -73,6 +73,8 @@ public:
     static void TriggerDoubleWaveReward();
     void DoubleWaveRewardStarts();
     void DoubleWaveRewardEnds(Singletons::EMarketPhase phase);
+    // Authoring check: takes the collider of the object tagged as the spawn area, or tags the one set.
+    void ValidateInEditor();
 
     static void Describe(engine::Schema<CustomersManager>& s);
 

@@ -292,3 +292,27 @@ TEST_F(CustomersTest, ACustomerWithoutAPathIsRemovedAfterTheTimeOutUnlessQueuedO
 }
 
 }  // namespace customerstest
+
+namespace customerstest {
+
+TEST_F(CustomersTest, ADirtyAreaStunsAShopperOncePerStun) {
+    MakeShelf(apple, 10, 10, {Vec3(0.f, 0.f, 18.f)}, Vec3(0.f, 0.f, 19.f));
+    auto& dirt = rt().CreateObject("Puddle");
+    dirt.SetTag("StunsCustomer");
+    dirt.GetTransform().SetPosition({0.f, 1.f, 0.f});
+    auto* box = dirt.AddComponent<engine::BoxCollider>();
+    box->size = {40.f, 2.f, 40.f};
+    box->isTrigger = true;
+    SettleShelves();
+    auto& customer = MakeCustomer();
+    customer.timeStunnedOnDirtyArea = 1.f;
+    std::vector<double> stuns;
+    Routing(customer).OnCustomerStunned.Add([&] { stuns.push_back(rt().Clock().time); });
+    ASSERT_TRUE(StepUntil([&] { return !stuns.empty(); }, 2.0));
+    EXPECT_TRUE(Routing(customer).IsCustomerStunned());
+    rt().StepSeconds(2.0, kFrame);
+    ASSERT_EQ(stuns.size(), 2u) << "again only once the stun and its guard have passed";
+    EXPECT_NEAR(stuns[1] - stuns[0], 1.1, 0.03);
+}
+
+}  // namespace customerstest

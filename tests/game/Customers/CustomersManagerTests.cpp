@@ -190,3 +190,18 @@ TEST_F(CustomersManagerTest, TheDoubleWaveMultipliesTheWavesUntilTheMarketCloses
 }
 
 }  // namespace customerstest
+
+namespace customerstest {
+
+TEST_F(CustomersManagerTest, TheAuthoringCheckFindsOrTagsTheSpawnArea) {
+    manager->spawnAreaCollider.Reset();
+    manager->ValidateInEditor();
+    EXPECT_EQ(manager->spawnAreaCollider.Get(), spawnArea);
+    auto& other = rt().CreateObject("Door area");
+    auto* box = other.AddComponent<engine::BoxCollider>();
+    manager->spawnAreaCollider.Reset(box);
+    manager->ValidateInEditor();
+    EXPECT_TRUE(other.CompareTag("SpawnArea"));
+}
+
+}  // namespace customerstest

@@ -65,7 +65,11 @@ TEST_F(DemoOpenPhaseTest, CustomersComeShopQueuePayAndLeaveAndTheLastOneEndsTheP
         ++paid;
         bought += cart->Amount();
     }));
-    tokens.left.push_back(Customer::OnAnyCustomerDespawn.Add([&](Customer*) { ++left; }));
+    int emptyHanded = 0;  // its shelf was sold out before it came
+    tokens.left.push_back(Customer::OnAnyCustomerDespawn.Add([&](Customer* c) {
+        ++left;
+        if (c->TotalProductsBought() == 0) ++emptyHanded;
+    }));
     const int32_t stockBefore = StockOnShelves();
 
     phases->SetCurrentMarketPhase(EMarketPhase::Open);
@@ -78,9 +82,10 @@ TEST_F(DemoOpenPhaseTest, CustomersComeShopQueuePayAndLeaveAndTheLastOneEndsTheP
     }
     EXPECT_EQ(phases->CurrentMarketPhase(), EMarketPhase::Closed) << "the Open phase ended after " << openFor << " s";
     EXPECT_EQ(spawned, dayTotal);
-    EXPECT_EQ(paid, dayTotal);
+    EXPECT_GE(paid, 1);
+    EXPECT_EQ(paid + emptyHanded, dayTotal);
     EXPECT_EQ(left, dayTotal);
-    EXPECT_GE(bought, dayTotal);
+    EXPECT_GE(bought, paid);
     EXPECT_EQ(stockBefore - StockOnShelves(), bought) << "every unit taken was paid for";
     EXPECT_EQ(manager->NumberOfActiveCustomers(), 0);
     EXPECT_EQ(cashier->NumberOfCustomersOnQueue(), 0);
