@@ -1,11 +1,23 @@
 # Helpers so that each folder's CMakeLists only says what it is called and what it links.
 
-# tillbrook_library(<target> [LINKS deps...]): one library per engine or package folder,
-# built from every .cpp beside its CMakeLists. Shared, so that every type registration a library
-# holds runs at load even when nothing references its file (a static archive would drop it).
+# tillbrook_sources(<out> <dir>): every .cpp under the folder, subfolders included, except those under a
+# subfolder with a CMakeLists of its own (that one is a target of its own).
+function(tillbrook_sources out dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+  foreach(list ${lists})
+    get_filename_component(sub ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${sub}/")
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# tillbrook_library(<target> [LINKS deps...]): one library per engine or package folder, built from every
+# .cpp in it and its subfolders. Shared, so that every type registration a library holds runs at load even
+# when nothing references its file (a static archive would drop it).
 function(tillbrook_library target)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  tillbrook_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   if(sources)
     add_library(${target} SHARED ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -18,10 +30,11 @@ function(tillbrook_library target)
 endfunction()
 
 # tillbrook_test(<name> [DISPLAY] LINKS deps...): one GoogleTest binary per area, from every .cpp in the
-# folder. DISPLAY runs it on a virtual display of its own (scripts/xvfb-test), as window tests need.
+# folder and its subfolders. DISPLAY runs it on a virtual display of its own (scripts/xvfb-test), as window
+# tests need.
 function(tillbrook_test name)
   cmake_parse_arguments(ARG "DISPLAY" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  tillbrook_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT sources)
     return()
   endif()
@@ -34,7 +47,6 @@ function(tillbrook_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "TILLBROOK_TEST=1" TIMEOUT 600)
 endfunction()
-
 # tillbrook_bench(<name> <source> LINKS deps...)
 function(tillbrook_bench name source)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})

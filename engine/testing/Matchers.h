@@ -1,4 +1,4 @@
-// Shared helpers of these tests: a tolerance matcher for vectors.
+// Test matchers shared by test binaries: a tolerance matcher for vectors.
 #pragma once
 
 #include <gmock/gmock.h>
