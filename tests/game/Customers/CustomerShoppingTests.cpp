@@ -1,7 +1,8 @@
 // A customer's visit over a real navigation mesh: the shelf spot, units one a frame, the queue, paying,
 // the way out; the waiting budget; a boost that starts mid-route; the market closing.
 #include "CustomersFixture.h"
-#include "src/Quenlo.Levels/LevelStates.h"
+#include "src/Quenlo.Tutorials/Step.h"
+#include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/ExoticComponent.h"
 #include "src/game/Shelves/ShelfBoost.h"
 
@@ -270,6 +271,41 @@ TEST_F(CustomersTest, ArrivalComesNoSoonerThanASecondAndPauseHoldsTheAgent) {
     Movement(customer).Leave();
     Movement(customer).ChangeDestination({5.f, 0.f, 5.f});
     EXPECT_EQ(Movement(customer).TargetPosition(), Movement(customer).SpawnPosition());
+}
+
+TEST_F(CustomersTest, APauseBeforeTheFirstFrameHoldsTheCustomerFromItsStart) {
+    using Quenlo::Utils::States::StateMachineAnchor;
+    MakeShelf(apple, 10, 10, {Vec3(0.f, 0.f, 3.5f)}, Vec3(0.f, 0.f, 5.f));
+    MakeLevelStates();
+    SettleShelves();
+    StateMachineAnchor::Active<Quenlo::Levels::PauseState>();
+    auto& customer = MakeCustomer();
+    rt().StepSeconds(3.0, kFrame);
+    EXPECT_TRUE(Movement(customer).IsStunned());
+    EXPECT_LT(Flat(Pos(customer), kSpawn), 0.05f);
+    StateMachineAnchor::Active<Quenlo::Levels::ResumeState>();
+    rt().StepSeconds(2.0, kFrame);
+    EXPECT_GT(Flat(Pos(customer), kSpawn), 2.f);
+}
+
+TEST_F(CustomersTest, TheWalkingSpeedFollowsTheSelectedPresetOnceTheTutorialIsDone) {
+    auto& waves = tuning->customerSpawnWaves;
+    waves.spawnDelayPresets = {Singletons::CustomerFlowSpeed(1.f, 1.f, 2.f),
+                               Singletons::CustomerFlowSpeed(1.f, 1.f, 6.f)};
+    waves.selectedSpawnDelayPreset = 3;  // past the end: the last one
+    auto* tutorial = rt().CreateAsset<Quenlo::Tutorials::Tutorial>("Opening");
+    tutorial->steps.emplace_back(rt().CreateAsset<Quenlo::Tutorials::Step>("Step"));
+    tutorial->SetIndex(0);
+    auto& customer = MakeCustomer();
+    Movement(customer).tutorial.Reset(tutorial);
+    Movement(customer).UpdateAgentParameters();
+    auto* agent = customer.Owner().GetComponent<engine::NavMeshAgent>();
+    EXPECT_EQ(agent->speed, 2.f);
+    tutorial->SetIndex(1);
+    Movement(customer).ValidateInEditor();
+    EXPECT_EQ(agent->speed, 6.f);
+    EXPECT_EQ(agent->acceleration, 20.f);
+    EXPECT_EQ(agent->angularSpeed, 360.f);
 }
 
 TEST_F(CustomersTest, ACustomerWithoutAPathIsRemovedAfterTheTimeOutUnlessQueuedOrHeld) {

@@ -10,6 +10,8 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/Spline.h"
+#include "src/Quenlo.Levels/LevelStates.h"
+#include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
 #include "src/Quenlo.Utils/Timers/CooldownTimerBehaviour.h"
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Cashier/CashierManager.h"
@@ -121,6 +123,19 @@ protected:
             rt().Step(kFrame);  // its start sets the starting phase
         }
         return *phases;
+    }
+
+    // The level state machine with its resume and pause states, anchored in the scene.
+    void MakeLevelStates() {
+        using namespace Quenlo::Levels;
+        using Quenlo::Utils::States::State;
+        auto* machine = rt().CreateAsset<Quenlo::Utils::States::StateMachine>("Levels");
+        for (State* state : {static_cast<State*>(rt().CreateAsset<ResumeState>("Resume")),
+                             static_cast<State*>(rt().CreateAsset<PauseState>("Pause"))}) {
+            state->machine = machine;
+            machine->states.emplace_back(state);
+        }
+        Add<Quenlo::Utils::States::StateMachineAnchor>("Anchor").machines.emplace_back(machine);
     }
 
     // Steps frames until `done` holds or `seconds` have passed; false on the time-out.

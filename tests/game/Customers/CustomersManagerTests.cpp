@@ -51,14 +51,7 @@ TEST_F(CustomersManagerTest, TheLoopSpawnsOnlyWhileOpenUnpausedAndPastTheTutoria
     using namespace Quenlo::Levels;
     using Quenlo::Utils::States::StateMachineAnchor;
     tuning->customerSpawnWaves.baseCustomersPerWave = 20;  // the wave's size is not what stops it here
-    auto* machine = rt().CreateAsset<Quenlo::Utils::States::StateMachine>("Levels");
-    for (Quenlo::Utils::States::State* state :
-         {static_cast<Quenlo::Utils::States::State*>(rt().CreateAsset<ResumeState>("Resume")),
-          static_cast<Quenlo::Utils::States::State*>(rt().CreateAsset<PauseState>("Pause"))}) {
-        state->machine = machine;
-        machine->states.emplace_back(state);
-    }
-    Add<StateMachineAnchor>("Anchor").machines.emplace_back(machine);
+    MakeLevelStates();
     auto* tutorial = rt().CreateAsset<Quenlo::Tutorials::Tutorial>("Opening");
     tutorial->steps.emplace_back(rt().CreateAsset<Quenlo::Tutorials::Step>("First step"));
     tutorial->SetIndex(0);
