@@ -30,34 +30,34 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
 
 void Routine::promise_type::unhandled_exception() { Log::Error("A routine ended with an exception"); }
 
-#define ENGINE_WAIT(kind, setup)                                       \
-    if (task) {                                                        \
-        setup;                                                         \
-        SchedulerOf(task).SetWait(*task, kind);                        \
-    }                                                                  \
+#define ENGINE_WAIT(kind, setup)                \
+    if (task) {                                 \
+        setup;                                  \
+        SchedulerOf(task).SetWait(*task, kind); \
+    }                                           \
     return WaitAwaiter{this};
 
-Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { ENGINE_WAIT(WaitKind::Frame, (void)0) }
-Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
-    ENGINE_WAIT(WaitKind::Seconds, task->until = Time::State().frameTime + s.seconds)
-}
-Routine::WaitAwaiter Routine::promise_type::await_transform(UnscaledSeconds s) {
-    ENGINE_WAIT(WaitKind::UnscaledSeconds, task->until = Time::State().unscaledTime + s.seconds)
-}
-Routine::WaitAwaiter Routine::promise_type::await_transform(Until u) {
-    ENGINE_WAIT(WaitKind::Until, task->condition = std::move(u.condition))
-}
-Routine::WaitAwaiter Routine::promise_type::await_transform(While w) {
-    ENGINE_WAIT(WaitKind::While, task->condition = std::move(w.condition))
-}
-Routine::WaitAwaiter Routine::promise_type::await_transform(NextFixedStep) { ENGINE_WAIT(WaitKind::FixedStep, (void)0) }
-Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) { ENGINE_WAIT(WaitKind::EndOfFrame, (void)0) }
-Routine::WaitAwaiter Routine::promise_type::await_transform(RoutineHandle other) {
-    ENGINE_WAIT(WaitKind::Routine, task->awaited = other.id)
-}
+Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame){
+    ENGINE_WAIT(WaitKind::Frame, (void)0)} Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s){
+    ENGINE_WAIT(WaitKind::Seconds, task->until = Time::State().frameTime + s.seconds)} Routine::WaitAwaiter
+    Routine::promise_type::await_transform(UnscaledSeconds s){
+        ENGINE_WAIT(WaitKind::UnscaledSeconds,
+                    task->until = Time::State().unscaledTime +
+                                  s.seconds)} Routine::WaitAwaiter Routine::promise_type::await_transform(Until u){
+        ENGINE_WAIT(WaitKind::Until, task->condition = std::move(u.condition))} Routine::WaitAwaiter
+    Routine::promise_type::await_transform(While w){
+        ENGINE_WAIT(WaitKind::While, task->condition = std::move(w.condition))} Routine::WaitAwaiter
+    Routine::promise_type::await_transform(NextFixedStep){
+        ENGINE_WAIT(WaitKind::FixedStep,
+                    (void)0)} Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame){
+        ENGINE_WAIT(WaitKind::EndOfFrame,
+                    (void)0)} Routine::WaitAwaiter Routine::promise_type::await_transform(RoutineHandle other){
+        ENGINE_WAIT(WaitKind::Routine, task->awaited = other.id)}
 #undef ENGINE_WAIT
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 void RoutineScheduler::SetWait(RoutineTask& task, WaitKind kind) {
     task.wait = kind;
@@ -159,13 +159,20 @@ void RoutineScheduler::ResumeFrame() {
     ResumeWhere([this](RoutineTask& t) {
         if (time_.frameCount <= t.issuedFrame) return false;
         switch (t.wait) {
-            case WaitKind::Frame: return true;
-            case WaitKind::Seconds: return time_.frameTime + 1e-9 >= t.until;
-            case WaitKind::UnscaledSeconds: return time_.unscaledTime + 1e-9 >= t.until;
-            case WaitKind::Until: return !t.condition || t.condition();
-            case WaitKind::While: return !t.condition || !t.condition();
-            case WaitKind::Routine: return byId_.count(t.awaited) == 0;
-            default: return false;
+            case WaitKind::Frame:
+                return true;
+            case WaitKind::Seconds:
+                return time_.frameTime + 1e-9 >= t.until;
+            case WaitKind::UnscaledSeconds:
+                return time_.unscaledTime + 1e-9 >= t.until;
+            case WaitKind::Until:
+                return !t.condition || t.condition();
+            case WaitKind::While:
+                return !t.condition || !t.condition();
+            case WaitKind::Routine:
+                return byId_.count(t.awaited) == 0;
+            default:
+                return false;
         }
     });
 }

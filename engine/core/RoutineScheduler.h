@@ -17,7 +17,7 @@ struct RoutineTask {
     uint64_t id = 0;
     const Behaviour* owner = nullptr;  // identity only; compared, never dereferenced
     Routine::Handle root;
-    std::coroutine_handle<> leaf;      // the innermost frame, whose wait is below
+    std::coroutine_handle<> leaf;  // the innermost frame, whose wait is below
     WaitKind wait = WaitKind::None;
     double until = 0;
     std::function<bool()> condition;
@@ -44,8 +44,8 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     size_t Count() const;
 
-    void ResumeFixedStep();   // after a physics step
-    void ResumeFrame();       // frames, times, conditions
+    void ResumeFixedStep();  // after a physics step
+    void ResumeFrame();      // frames, times, conditions
     void ResumeEndOfFrame();
 
     // Used by the awaitables of Routine::promise_type.

@@ -18,8 +18,10 @@ void SceneObject::SetActive(bool active) {
     activeSelf_ = active;
     if (!live_ || destroying_) return;
     bool parentActive = !ParentObject() || ParentObject()->activeInHierarchy_;
-    if (active && parentActive) Runtime::Current().ActivateTree(*this);
-    else if (!active && activeInHierarchy_) Runtime::Current().DeactivateTree(*this);
+    if (active && parentActive)
+        Runtime::Current().ActivateTree(*this);
+    else if (!active && activeInHierarchy_)
+        Runtime::Current().DeactivateTree(*this);
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
@@ -73,8 +75,10 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
     }
     if (!live_ || destroying_) return;
     bool shouldBeActive = activeSelf_ && (!parent || parent->activeInHierarchy_);
-    if (shouldBeActive && !activeInHierarchy_) Runtime::Current().ActivateTree(*this);
-    else if (!shouldBeActive && activeInHierarchy_) Runtime::Current().DeactivateTree(*this);
+    if (shouldBeActive && !activeInHierarchy_)
+        Runtime::Current().ActivateTree(*this);
+    else if (!shouldBeActive && activeInHierarchy_)
+        Runtime::Current().DeactivateTree(*this);
 }
 
 void SceneObject::MoveToSiblingIndex(size_t index) {

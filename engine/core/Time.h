@@ -6,11 +6,11 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;            // scaled seconds since start (the fixed clock during a fixed step)
+    double time = 0;  // scaled seconds since start (the fixed clock during a fixed step)
     double unscaledTime = 0;
     double fixedTime = 0;
-    double frameTime = 0;       // scaled time of the current frame, outside fixed steps
-    double deltaTime = 0;       // scaled duration of the current frame
+    double frameTime = 0;  // scaled time of the current frame, outside fixed steps
+    double deltaTime = 0;  // scaled duration of the current frame
     double unscaledDeltaTime = 0;
     double fixedDeltaTime = 0.02;
     double maximumDeltaTime = 1.0 / 3.0;
@@ -24,11 +24,11 @@ struct TimeState {
 // Static access to the current runtime's clocks, for code that reads time the way game code does.
 class Time {
 public:
-    static float DeltaTime();            // fixed step duration inside a fixed step
+    static float DeltaTime();  // fixed step duration inside a fixed step
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
-    static float TimeSinceStart();       // scaled
+    static float TimeSinceStart();  // scaled
     static double TimeSinceStartDouble();
     static float UnscaledTime();
     static double UnscaledTimeDouble();

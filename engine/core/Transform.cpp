@@ -97,13 +97,9 @@ Vec3 Transform::LossyScale() const {
     return s;
 }
 
-void Transform::SetPosition(const Vec3& p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(const Quat& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
-}
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q); }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetPosition(p);

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Ray.h"  // header-only; what cameras cast through screen points
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"  // header-only; what cameras cast through screen points
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 

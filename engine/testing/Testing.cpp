@@ -2,9 +2,9 @@
 
 #include "engine/storage/StoredSettings.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace engine::testing {
 

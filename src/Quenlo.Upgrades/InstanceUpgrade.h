@@ -11,8 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 #include "src/Quenlo.Upgrades/Attributes.h"
-#include "src/Quenlo.Utils/IPersistable.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
+#include "src/Quenlo.Utils/IPersistable.h"
 
 namespace Quenlo::Upgrades {
 

@@ -1,9 +1,9 @@
 // A random point inside a box.
 #pragma once
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/core/Bounds.h"
 
 namespace QenBoundsExtensions {
 

@@ -46,4 +46,5 @@ void ShowOnlyOnce::Describe(engine::Schema<ShowOnlyOnce>& s) {
 
 }  // namespace Quenlo::Tillbrook
 
-ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::ShowOnlyOnce, "Quenlo.Tillbrook.ShowOnlyOnce", Quenlo::Tillbrook::ShowHideChildren)
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::ShowOnlyOnce, "Quenlo.Tillbrook.ShowOnlyOnce",
+                     Quenlo::Tillbrook::ShowHideChildren)

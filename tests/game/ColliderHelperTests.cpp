@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/Matchers.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/testing/Matchers.h"
 #include "engine/testing/Testing.h"
 #include "src/game/ColliderHelper.h"
 #include "src/game/CollisionWithLayer.h"

@@ -20,8 +20,8 @@ protected:
         auto* machine = rt().CreateAsset<Quenlo::Utils::States::StateMachine>("Levels");
         auto* resume = rt().CreateAsset<Quenlo::Levels::ResumeState>("Resume");
         auto* pause = rt().CreateAsset<Quenlo::Levels::PauseState>("Pause");
-        for (Quenlo::Utils::States::State* s : {static_cast<Quenlo::Utils::States::State*>(resume),
-                                                static_cast<Quenlo::Utils::States::State*>(pause)}) {
+        for (Quenlo::Utils::States::State* s :
+             {static_cast<Quenlo::Utils::States::State*>(resume), static_cast<Quenlo::Utils::States::State*>(pause)}) {
             s->Initialize(machine);
             machine->states.emplace_back(s);
         }

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/Matchers.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/Screen.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/testing/Matchers.h"
 #include "engine/testing/Testing.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
