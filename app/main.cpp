@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
         std::string why;
         engine::WindowOptions look;
         look.fullscreen = opt.fullscreen;
+        // A screenshot keeps its size wherever it is made; a player's window fits their screen.
+        look.fitToDisplay = opt.screenshot.empty();
         if (auto window = engine::Window::Open(runtime, look, why)) {
             engine::RunOptions run;
             run.frames = opt.frames;

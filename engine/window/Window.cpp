@@ -98,8 +98,16 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+    int width = std::max(options.width, 1), height = std::max(options.height, 1);
+    SDL_Rect usable;
+    if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Room for the title bar and a margin.
+        const double fit = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
+        width = std::max(1, static_cast<int>(width * fit));
+        height = std::max(1, static_cast<int>(height * fit));
+    }
+    d.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!d.window) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return nullptr;

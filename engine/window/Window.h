@@ -23,6 +23,7 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
+    bool fitToDisplay = false;  // shrink the size, keeping its shape, to fit the display's usable area
 };
 
 // What the last frame cost, for the debug overlay and the benchmark.
