@@ -176,9 +176,11 @@ engine::Vec3 CashierBehavior::PositionOnQueue(size_t index) const {
 void CashierBehavior::RemoveCustomerFromQueue(Customer* customer) {
     if (!customer) return;
     auto same = [customer](const engine::Ref<Customer>& c) { return c.Get() == customer; };
-    std::erase_if(customersOnQueue, same);
+    const bool wasQueued = std::erase_if(customersOnQueue, same) > 0;
     std::erase_if(customersBeingAttended, same);
     customer->OnFinishedPayingCashier.Remove(this, &CashierBehavior::CustomerPayout);
+    // Nobody walks up for a customer this counter never held.
+    if (!wasQueued) return;
     OnCustomerLeftQueue.Invoke();
     OnAnyCustomerLeftQueue.Invoke();
     UpdateCashierIcon();

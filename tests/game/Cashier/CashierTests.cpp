@@ -149,6 +149,8 @@ TEST_F(CashierTest, QueueSlotsFollowEachCustomersWeightAndCloseUpWhenOneLeaves) 
     EXPECT_NEAR(Z(*cashier, c), 2.f, 1e-3f);
     EXPECT_EQ(cashier->NumberOfCustomersOnQueue(), 2);
     EXPECT_FALSE(cashier->EnterCustomerOnQueue(nullptr, point));
+    cashier->RemoveCustomerFromQueue(&b);
+    EXPECT_EQ(left, 1) << "a customer that is not queued here moves nobody";
 }
 
 TEST_F(CashierTest, ACustomerThatIsGoneLeavesTheQueueAndTheRestWalkUp) {
