@@ -1,5 +1,5 @@
 // The scene side of tutorials: step behaviours bound to their step, starters blocked by other tutorials,
-// the timer step, step events and the three scene-start helpers.
+// the timer step, step events and the package's scene-start helpers.
 #include <gmock/gmock.h>
 
 #include "TutorialTestFixture.h"
@@ -8,7 +8,6 @@
 #include "src/Quenlo.Tutorials/StepEvents.h"
 #include "src/Quenlo.Tutorials/TimerStepBehaviour.h"
 #include "src/Quenlo.Tutorials/TutorialBehaviour.h"
-#include "src/game/Tutorial/SkipTutorialsAtCreation.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -162,12 +161,8 @@ TEST_F(BehaviourTest, StepEventsForwardTheStartAndTheEnd) {
 }
 
 TEST_F(BehaviourTest, SceneStartHelpers) {
-    Tutorial* intro = MakeTutorial("Intro", {"Walk"});
     Tutorial* flagged = MakeTutorial("Flagged", {"Wave"});
     flagged->skipped = true;
-    Make<Quenlo::Tillbrook::Tutorial::SkipTutorialsAtCreation>(
-        [&](auto& s) { s.tutorials = {engine::Ref<Tutorial>(intro)}; });
-    EXPECT_TRUE(intro->IsDone());
 
     main->useIndexCache = true;
     engine::StoredSettings::Current().SetInt(main->IndexPersistentKey(), 1);
