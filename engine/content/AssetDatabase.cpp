@@ -104,18 +104,71 @@ bool AssetDatabase::LoadContent(const fs::path& root) {
 
     // Everything that can be referenced exists before any field is read.
     std::vector<PendingAsset> pending;
-    std::vector<std::unique_ptr<content::ObjectTreeBuilder>> builders;
+    std::vector<const Doc*> templateDocs;
     for (auto& d : docs) {
         if (d.kind == Kind::Assets)
             CreateAssets(d.json, d.file, d.resourcePath, d.stem, pending, sink);
-        else if (auto b = StartTemplate(d.json, d.file, sink))
-            builders.push_back(std::move(b));
+        else
+            templateDocs.push_back(&d);
     }
-    for (auto& b : builders) b->CreateObjects(SIZE_MAX);
+    // A template is built after the templates it instances. An instance that would make a template contain
+    // itself is reported instead of followed: in this order it names a template that is not built yet.
+    std::map<std::string, size_t, std::less<>> docOfId;
+    for (size_t i = 0; i < templateDocs.size(); ++i)
+        if (const Json* id = Member(templateDocs[i]->json, "id"); id && id->is_string())
+            docOfId.emplace(id->get<std::string>(), i);
+    std::vector<size_t> order;
+    std::vector<int> state(templateDocs.size(), 0);  // 0 unseen, 1 being visited, 2 ordered
+    std::vector<std::pair<size_t, size_t>> stack;    // doc, next use to visit
+    std::vector<std::vector<content::TemplateUse>> uses(templateDocs.size());
+    for (size_t i = 0; i < templateDocs.size(); ++i) uses[i] = content::TemplateUses(templateDocs[i]->json, "");
+    for (size_t start = 0; start < templateDocs.size(); ++start) {
+        if (state[start]) continue;
+        state[start] = 1;
+        stack.push_back({start, 0});
+        while (!stack.empty()) {
+            auto& [doc, next] = stack.back();
+            if (next == uses[doc].size()) {
+                state[doc] = 2;
+                order.push_back(doc);
+                stack.pop_back();
+                continue;
+            }
+            auto it = docOfId.find(uses[doc][next++].id);
+            if (it != docOfId.end() && state[it->second] == 0) {
+                state[it->second] = 1;
+                stack.push_back({it->second, 0});
+            }
+        }
+    }
+    std::vector<size_t> rank(templateDocs.size());
+    for (size_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+    std::vector<std::unique_ptr<content::ObjectTreeBuilder>> builders;
+    std::vector<Ref<SceneObject>> roots(templateDocs.size());
+    for (size_t doc : order) {
+        auto lookup = [this, &docOfId, &rank, doc](std::string_view id, std::string& why) -> SceneObject* {
+            if (auto it = docOfId.find(id); it != docOfId.end() && rank[it->second] >= rank[doc]) {
+                why = "template '" + std::string(id) + "' contains itself through this instance";
+                return nullptr;
+            }
+            return FindTemplate(id, why);
+        };
+        auto b = StartTemplate(templateDocs[doc]->json, templateDocs[doc]->file, sink, lookup);
+        if (!b) continue;
+        b->CreateObjects(SIZE_MAX);
+        for (auto& r : b->Roots()) {
+            templates_.push_back(r);
+            roots[doc] = r;
+        }
+        builders.push_back(std::move(b));
+    }
     ReadAssetFields(pending, sink);
     for (auto& b : builders) b->ReadFields(SIZE_MAX);
     for (auto& p : pending)
         if (auto* a = p.asset.Get()) a->OnLoaded();
+    templates_.clear();
+    for (auto& r : roots)
+        if (r) templates_.push_back(r);
 
     ReadBuildList(sink);
     return sink.Count() == 0;
@@ -143,10 +196,21 @@ SceneObject* AssetDatabase::AddTemplateDocument(std::string_view text, const std
     ProblemSink sink(&problems_);
     Json doc;
     if (!content::ParseDocument(text, file, sink, doc)) return nullptr;
-    auto builder = StartTemplate(doc, file, sink);
+    std::string ownId;
+    if (const Json* id = doc.is_object() ? Member(doc, "id") : nullptr; id && id->is_string())
+        ownId = id->get<std::string>();
+    auto builder = StartTemplate(doc, file, sink, [this, &ownId](std::string_view id, std::string& why) {
+        if (id == ownId) {
+            why = "template '" + ownId + "' contains itself through this instance";
+            return static_cast<SceneObject*>(nullptr);
+        }
+        return FindTemplate(id, why);
+    });
     if (!builder) return nullptr;
     builder->Finish();
-    return builder->Roots().empty() ? nullptr : builder->Roots().front().Get();
+    if (builder->Roots().empty()) return nullptr;
+    templates_.push_back(builder->Roots().front());
+    return builder->Roots().front().Get();
 }
 
 void AssetDatabase::CreateAssets(const Json& doc, const std::string& file, const std::string& resourcePath,
@@ -214,8 +278,21 @@ void AssetDatabase::ReadAssetFields(std::vector<PendingAsset>& pending, ProblemS
     }
 }
 
+SceneObject* AssetDatabase::FindTemplate(std::string_view id, std::string& why) const {
+    Object* found = ids_.Find(id);
+    if (!found) {
+        why = "unknown template '" + std::string(id) + "'";
+        return nullptr;
+    }
+    for (auto& t : templates_)
+        if (t.Get() == found) return t.Get();
+    why = "'" + std::string(id) + "' is not a template";
+    return nullptr;
+}
+
 std::unique_ptr<content::ObjectTreeBuilder> AssetDatabase::StartTemplate(const Json& doc, const std::string& file,
-                                                                         ProblemSink& sink) {
+                                                                         ProblemSink& sink,
+                                                                         content::TemplateLookup lookup) {
     if (!doc.is_object()) {
         sink.Report(file, "/", "expected a template: one root object");
         return nullptr;
@@ -226,9 +303,8 @@ std::unique_ptr<content::ObjectTreeBuilder> AssetDatabase::StartTemplate(const J
         return nullptr;
     }
     auto builder = std::make_unique<content::ObjectTreeBuilder>(rt_, *templateHolder_, ids_, sink, file);
+    builder->SetTemplates(std::move(lookup));
     builder->AddRoot(doc, "");
-    builder->CreateObjects(1);
-    for (auto& r : builder->Roots()) templates_.push_back(r);
     return builder;
 }
 

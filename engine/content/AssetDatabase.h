@@ -54,6 +54,8 @@ public:
             if (auto* t = dynamic_cast<T*>(a.Get())) return t;
         return nullptr;
     }
+    // The root of the template with this id for an instance, or nullptr with the reason.
+    SceneObject* FindTemplate(std::string_view id, std::string& why) const;
     // Template roots, in file order. Templates are dormant and belong to no loaded scene.
     const std::vector<Ref<SceneObject>>& Templates() const { return templates_; }
 
@@ -82,7 +84,8 @@ private:
                      content::ProblemSink& sink);
     void ReadAssetFields(std::vector<PendingAsset>& pending, content::ProblemSink& sink);
     std::unique_ptr<content::ObjectTreeBuilder> StartTemplate(const Json& doc, const std::string& file,
-                                                              content::ProblemSink& sink);
+                                                              content::ProblemSink& sink,
+                                                              content::TemplateLookup lookup);
     void ReadBuildList(content::ProblemSink& sink);
 
     Runtime& rt_;

@@ -38,6 +38,7 @@ std::vector<ContentProblem> CheckContent(const fs::path& root) {
         Scene scene(path.stem().string(), db.BuildIndexOf(path.stem().string()));
         content::IdScope ids(&db.Ids());
         content::ObjectTreeBuilder builder(rt, scene, ids, sink, file);
+        builder.SetTemplates([&db](std::string_view id, std::string& why) { return db.FindTemplate(id, why); });
         builder.AddRootList(*objects, "/objects");
         builder.Finish();
     }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -95,6 +96,52 @@ const Json* Member(const Json& j, const char* key) {
 }
 }  // namespace
 
+std::vector<TemplateUse> TemplateUses(const Json& root, const std::string& pointer) {
+    std::vector<TemplateUse> uses;
+    struct Item {
+        const Json* json;
+        std::string pointer;
+        int depth;
+    };
+    std::vector<Item> stack{{&root, pointer, 0}};
+    while (!stack.empty()) {
+        Item item = std::move(stack.back());
+        stack.pop_back();
+        if (!item.json->is_object() || item.depth >= ObjectTreeBuilder::kMaxDepth) continue;
+        if (const Json* t = Member(*item.json, "template"); t && t->is_string())
+            uses.push_back({t->get<std::string>(), item.pointer + "/template"});
+        const Json* children = Member(*item.json, "children");
+        if (!children || !children->is_array()) continue;
+        for (size_t i = children->size(); i-- > 0;)
+            stack.push_back({&(*children)[i], item.pointer + "/children/" + std::to_string(i), item.depth + 1});
+    }
+    return uses;
+}
+
+namespace {
+// Reads an override: an id of a part of the template names that part's copy in this instance.
+class InstanceReadContext : public ContentReadContext {
+public:
+    InstanceReadContext(const CloneContext& map, const IdScope& ids, ProblemSink& sink, std::string file,
+                        std::string base)
+        : ContentReadContext(ids, sink, std::move(file), std::move(base)), map_(map) {}
+    Object* FindById(std::string_view id) override {
+        Object* found = ContentReadContext::FindById(id);
+        return found ? map_.Map(found) : nullptr;
+    }
+
+private:
+    const CloneContext& map_;
+};
+
+template <class Fn>
+void ForEachInTree(const SceneObject& o, Fn&& fn) {
+    fn(static_cast<const Object&>(o));
+    for (auto& c : o.Components()) fn(static_cast<const Object&>(*c));
+    for (auto* child : o.GetTransform().Children()) ForEachInTree(child->Owner(), fn);
+}
+}  // namespace
+
 void ObjectTreeBuilder::AddRootList(const Json& list, const std::string& pointer) {
     if (!list.is_array()) return Report(pointer, "expected a list of objects");
     for (size_t i = 0; i < list.size(); ++i) Queue(list[i], pointer + "/" + std::to_string(i), -1, 0);
@@ -150,11 +197,19 @@ size_t ObjectTreeBuilder::CreateObjects(size_t budget) {
 void ObjectTreeBuilder::CreateObject(Entry& e) {
     const Json& j = *e.json;
     const std::string& p = e.pointer;
-    static const char* const kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children"};
+    const bool isInstance = Member(j, "template") != nullptr;
+    static const std::vector<std::string_view> kKeys = {"id",     "name",      "tag",        "layer",
+                                                        "active", "transform", "components", "children"};
+    static const std::vector<std::string_view> kInstanceKeys = {
+        "template", "id", "name", "tag", "layer", "active", "transform", "overrides", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        for (auto* k : kKeys) known |= it.key() == k;
-        if (!known) Report(p + "/" + PointerSegment(it.key()), "unknown key '" + it.key() + "'");
+        auto& keys = isInstance ? kInstanceKeys : kKeys;
+        if (std::find(keys.begin(), keys.end(), it.key()) != keys.end()) continue;
+        if (isInstance && it.key() == "components")
+            Report(p + "/components",
+                   "an instance takes its components from the template: change them in \"overrides\"");
+        else
+            Report(p + "/" + PointerSegment(it.key()), "unknown key '" + it.key() + "'");
     }
 
     std::string id;
@@ -173,12 +228,41 @@ void ObjectTreeBuilder::CreateObject(Entry& e) {
     }
 
     Transform* parent = e.parent >= 0 ? &entries_[static_cast<size_t>(e.parent)].made->GetTransform() : nullptr;
-    SceneObject& o = rt_.CreateDormantObject(std::move(name), parent, scene_);
+    SceneObject* original = nullptr;
+    std::shared_ptr<Instance> instance;
+    SceneObject* made = nullptr;
+    if (isInstance) {
+        original = FindTemplate(j, p);
+        if (original) {
+            instance = std::make_shared<Instance>();
+            made = rt_.CloneDormantTree(*original, parent, scene_, instance->map, instance->components);
+            if (Member(j, "name")) made->SetName(name);
+            pending_.push_back({{}, nullptr, nullptr, p, instance});
+        }
+    }
+    // An instance whose template is missing stays as an empty object, so its children and the
+    // references to it still load.
+    if (!made) made = &rt_.CreateDormantObject(std::move(name), parent, scene_);
+    SceneObject& o = *made;
     e.made = &o;
     if (!parent) roots_.emplace_back(&o);
     if (!id.empty()) {
         o.SetContentId(id);
         if (!ids_.Add(id, &o)) Report(p + "/id", "duplicate id '" + id + "'");
+        // The copies of the template's parts answer to "<instance id>/<part id>". The parts of a template
+        // that is itself an instance keep the names they have in the template it instances.
+        if (instance)
+            ForEachInTree(*original, [&](const Object& part) {
+                Object* copy = instance->map.Map(const_cast<Object*>(&part));
+                if (part.ContentId().empty() || copy == &part || &part == original) return;
+                std::string_view local = part.ContentId();
+                if (std::string_view own = original->ContentId();
+                    local.size() > own.size() && local.starts_with(own) && local[own.size()] == '/')
+                    local.remove_prefix(own.size() + 1);
+                std::string partId = id + "/" + std::string(local);
+                copy->SetContentId(partId);
+                if (!ids_.Add(partId, copy)) Report(p + "/id", "duplicate id '" + partId + "'");
+            });
     }
     if (const Json* v = Member(j, "tag")) {
         if (v->is_string() && !v->get<std::string>().empty())
@@ -200,12 +284,62 @@ void ObjectTreeBuilder::CreateObject(Entry& e) {
             Report(p + "/active", "expected a bool");
     }
     if (const Json* v = Member(j, "transform")) ReadTransform(o, *v, p + "/transform");
+    if (isInstance) {
+        if (const Json* v = Member(j, "overrides"); v && instance)
+            ReadOverrides(*v, p + "/overrides", o, *original, instance);
+        return;
+    }
     if (const Json* v = Member(j, "components")) {
         if (!v->is_array()) {
             Report(p + "/components", "expected a list of components");
         } else {
             for (size_t i = 0; i < v->size(); ++i) CreateComponent(o, (*v)[i], p + "/components/" + std::to_string(i));
         }
+    }
+}
+
+SceneObject* ObjectTreeBuilder::FindTemplate(const Json& j, const std::string& p) {
+    const Json* t = Member(j, "template");
+    if (!t->is_string() || t->get<std::string>().empty()) {
+        Report(p + "/template", "expected a template id");
+        return nullptr;
+    }
+    std::string why = "templates cannot be instanced here";
+    SceneObject* original = templates_ ? templates_(t->get<std::string>(), why) : nullptr;
+    if (!original) Report(p + "/template", why);
+    return original;
+}
+
+void ObjectTreeBuilder::ReadOverrides(const Json& j, const std::string& p, SceneObject& copy,
+                                      const SceneObject& original, const std::shared_ptr<Instance>& instance) {
+    if (!j.is_object()) return Report(p, "expected an object of component ids or type names to their changed fields");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        std::string pointer = p + "/" + PointerSegment(key);
+        // A component id of the template names that component; a type name names the first component of
+        // that type in the instance, root first.
+        Component* target = nullptr;
+        if (auto* part = dynamic_cast<Component*>(ids_.Find(key)))
+            if (Object* mapped = instance->map.Map(part); mapped != part) target = static_cast<Component*>(mapped);
+        if (const TypeInfo* type = target ? nullptr : TypeRegistry::Find(key)) {
+            std::vector<Component*> all = copy.GetComponentsInChildren<Component>(true);
+            for (Component* c : all) {
+                const TypeInfo* of = TypeRegistry::Of(*c);
+                if (of && of->IsA(*type)) {
+                    target = c;
+                    break;
+                }
+            }
+        }
+        if (!target) {
+            Report(pointer, "template '" + original.ContentId() + "' has no component '" + key + "'");
+            continue;
+        }
+        if (!it->is_object()) {
+            Report(pointer, "expected an object of fields");
+            continue;
+        }
+        pending_.push_back({Ref<Component>(target), TypeRegistry::Of(*target), &*it, pointer, instance});
     }
 }
 
@@ -275,7 +409,7 @@ void ObjectTreeBuilder::CreateComponent(SceneObject& o, const Json& j, const std
         if (!v->is_object())
             Report(p + "/fields", "expected an object of fields");
         else
-            pending_.push_back({Ref<Component>(component), type, v, p + "/fields"});
+            pending_.push_back({Ref<Component>(component), type, v, p + "/fields", nullptr});
     }
 }
 
@@ -286,10 +420,19 @@ size_t ObjectTreeBuilder::ReadFields(size_t budget) {
     while (nextPending_ < pending_.size() && done < budget) {
         auto& f = pending_[nextPending_++];
         ++done;
+        if (!f.type) {
+            Runtime::CopyClonedFields(f.instance->components, f.instance->map);
+            continue;
+        }
         Component* c = f.component.Get();
         if (!c) continue;
-        ContentReadContext ctx(ids_, sink_, file_, f.pointer);
-        detail::ReadFieldObject(f.type->AllFields(), static_cast<Object*>(c), *f.fields, ctx);
+        if (f.instance) {
+            InstanceReadContext ctx(f.instance->map, ids_, sink_, file_, f.pointer);
+            detail::ReadFieldObject(f.type->AllFields(), static_cast<Object*>(c), *f.fields, ctx);
+        } else {
+            ContentReadContext ctx(ids_, sink_, file_, f.pointer);
+            detail::ReadFieldObject(f.type->AllFields(), static_cast<Object*>(c), *f.fields, ctx);
+        }
     }
     return done;
 }

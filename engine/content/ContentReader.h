@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,17 @@ private:
     std::string base_;
 };
 
+// Finds the template an instance names: its root, or nullptr with the reason it cannot be used.
+using TemplateLookup = std::function<SceneObject*(std::string_view id, std::string& why)>;
+
+// The template ids that a template or scene object tree instances, each with the pointer of its
+// "template" key, in document order.
+struct TemplateUse {
+    std::string id;
+    std::string pointer;
+};
+std::vector<TemplateUse> TemplateUses(const Json& root, const std::string& pointer);
+
 // Builds JSON object trees into a scene as dormant objects: first every object with its components, then
 // (once everything that can be referenced exists) every component's fields. Work is done in budgets so a
 // background load can spread it over frames. The JSON must outlive the builder.
@@ -73,6 +86,9 @@ public:
 
     ObjectTreeBuilder(Runtime& rt, Scene& scene, IdScope& ids, ProblemSink& sink, std::string file)
         : rt_(rt), scene_(scene), ids_(ids), sink_(sink), file_(std::move(file)) {}
+
+    // Where instances find their templates; without it an instance is reported.
+    void SetTemplates(TemplateLookup lookup) { templates_ = std::move(lookup); }
 
     // Queues a list of root objects (a scene's "objects") or one root object (a template), depth first.
     void AddRootList(const Json& list, const std::string& pointer);
@@ -102,15 +118,25 @@ private:
         std::string pointer;
         SceneObject* made = nullptr;
     };
+    // A template copied in place: its fields are copied once every object exists, then overridden.
+    struct Instance {
+        CloneContext map;
+        Runtime::ClonedComponents components;
+    };
     struct PendingFields {
-        Ref<Component> component;
+        Ref<Component> component;  // empty for the step that copies an instance's template fields
         const TypeInfo* type;
         const Json* fields;
         std::string pointer;
+        std::shared_ptr<Instance> instance;  // references in an override name the instance's own parts
     };
     void Report(const std::string& pointer, std::string reason) { sink_.Report(file_, pointer, std::move(reason)); }
     void Queue(const Json& entry, const std::string& pointer, int parent, int depth);
     void CreateObject(Entry& e);
+    // The template an instance entry names, or nullptr after reporting why not.
+    SceneObject* FindTemplate(const Json& j, const std::string& pointer);
+    void ReadOverrides(const Json& j, const std::string& pointer, SceneObject& copy, const SceneObject& original,
+                       const std::shared_ptr<Instance>& instance);
     void ReadTransform(SceneObject& o, const Json& j, const std::string& pointer);
     void CreateComponent(SceneObject& o, const Json& j, const std::string& pointer);
 
@@ -119,6 +145,7 @@ private:
     IdScope& ids_;
     ProblemSink& sink_;
     std::string file_;
+    TemplateLookup templates_;
     std::vector<Entry> entries_;
     std::vector<PendingFields> pending_;
     std::vector<Ref<SceneObject>> roots_;

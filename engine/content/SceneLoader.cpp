@@ -193,6 +193,8 @@ bool SceneLoader::Prepare(Job& job, std::string_view text) {
     job.scene = std::make_unique<Scene>(job.name, job.buildIndex);
     job.ids = std::make_unique<content::IdScope>(&Assets().Ids());
     job.builder = std::make_unique<content::ObjectTreeBuilder>(rt_, *job.scene, *job.ids, *job.sink, job.file);
+    job.builder->SetTemplates(
+        [&db = Assets()](std::string_view id, std::string& why) { return db.FindTemplate(id, why); });
     job.builder->AddRootList(*objects, "/objects");
     return true;
 }

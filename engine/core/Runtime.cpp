@@ -417,7 +417,19 @@ void Runtime::BringToLife(SceneObject& root) {
 
 SceneObject* Runtime::CloneDormant(const SceneObject& original, Transform* parent, Scene& scene) {
     CloneContext ctx;
-    std::vector<std::pair<const Component*, Component*>> pairs;
+    ClonedComponents pairs;
+    SceneObject* root = CloneDormantTree(original, parent, scene, ctx, pairs);
+    CopyClonedFields(pairs, ctx);
+    return root;
+}
+
+void Runtime::CopyClonedFields(const ClonedComponents& components, CloneContext& map) {
+    for (auto& [src, dst] : components)
+        if (src && dst) TypeRegistry::Of(*src)->CopyFields(*src, *dst, map);
+}
+
+SceneObject* Runtime::CloneDormantTree(const SceneObject& original, Transform* parent, Scene& scene, CloneContext& ctx,
+                                       ClonedComponents& pairs) {
     std::function<SceneObject&(const SceneObject&, Transform*)> copyTree = [&](const SceneObject& src,
                                                                                Transform* p) -> SceneObject& {
         SceneObject& dst = CreateDormantObject(src.Name(), p, scene);
@@ -445,15 +457,13 @@ SceneObject* Runtime::CloneDormant(const SceneObject& original, Transform* paren
             comp->owner_ = &dst;
             dst.components_.emplace_back(comp);
             ctx.Add(c.get(), comp);
-            pairs.emplace_back(c.get(), comp);
+            pairs.emplace_back(Ref<Component>(c.get()), Ref<Component>(comp));
         }
         for (auto* child : src.transform_.Children())
             if (!child->Owner().destroying_) copyTree(child->Owner(), &dst.transform_);
         return dst;
     };
-    SceneObject& root = copyTree(original, parent);
-    for (auto& [src, dst] : pairs) TypeRegistry::Of(*src)->CopyFields(*src, *dst, ctx);
-    return &root;
+    return &copyTree(original, parent);
 }
 
 SceneObject* Runtime::Instantiate(const SceneObject& original, Transform* parent) {

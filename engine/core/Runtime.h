@@ -76,6 +76,12 @@ public:
                              Transform* parent = nullptr);
     // Builds a dormant copy without bringing it to life (for callers that adjust it first).
     SceneObject* CloneDormant(const SceneObject& original, Transform* parent, Scene& scene);
+    // The same in two steps, for a loader whose original's fields are not read yet: the objects and
+    // components now (`map` takes every original to its copy), the fields later with CopyClonedFields.
+    using ClonedComponents = std::vector<std::pair<Ref<Component>, Ref<Component>>>;
+    SceneObject* CloneDormantTree(const SceneObject& original, Transform* parent, Scene& scene, CloneContext& map,
+                                  ClonedComponents& components);
+    static void CopyClonedFields(const ClonedComponents& components, CloneContext& map);
 
     // Removes at the end of the frame (or after `delay` scaled seconds): objects, components, assets.
     void Destroy(Object* object, float delay = 0.f);

@@ -92,6 +92,21 @@ const BrokenCase kCases[] = {
     {"dangling scene reference", "scenes/S.json",
      R"({"objects": [{"components": [{"type": "Test.Probe", "fields": {"buddy": "nobody"}}]}]})",
      "scenes/S.json: /objects/0/components/0/fields/buddy: dangling reference 'nobody'"},
+    {"instance of a missing template", "scenes/S.json", R"({"objects": [{"template": "tpl.none"}]})",
+     "scenes/S.json: /objects/0/template: unknown template 'tpl.none'"},
+    {"instance of what is not a template", "scenes/S.json", R"({"objects": [{"template": "ok.asset"}]})",
+     "scenes/S.json: /objects/0/template: 'ok.asset' is not a template"},
+    {"override of an unknown field", "scenes/S.json",
+     R"({"objects": [{"template": "ok.tpl", "overrides": {"Test.Probe": {"sped": 1}}}]})",
+     "scenes/S.json: /objects/0/overrides/Test.Probe/sped: unknown field 'sped'"},
+    {"override of a component the template lacks", "scenes/S.json",
+     R"({"objects": [{"template": "ok.tpl", "overrides": {"Test.Marker": {"note": "x"}}}]})",
+     "scenes/S.json: /objects/0/overrides/Test.Marker: template 'ok.tpl' has no component 'Test.Marker'"},
+    {"components on an instance", "scenes/S.json", R"({"objects": [{"template": "ok.tpl", "components": []}]})",
+     "scenes/S.json: /objects/0/components: an instance takes its components from the template: change them in "
+     "\"overrides\""},
+    {"template that instances itself", "templates/t.json", R"({"id": "t", "children": [{"template": "t"}]})",
+     "templates/t.json: /children/0/template: template 't' contains itself through this instance"},
     {"unknown scene key", "scenes/S.json", R"({"objects": [], "name": "S"})",
      "scenes/S.json: /name: unknown key 'name'"},
     {"scene without objects", "scenes/S.json", R"({})", "scenes/S.json: /objects: a scene needs a list of \"objects\""},
@@ -114,6 +129,7 @@ TEST_P(BadContentTest, IsOneLineNamingFilePointerAndReason) {
     content.BuildList({"S"});
     content.Write("scenes/S.json", R"({"objects": [{"name": "Fine"}]})");
     content.Write("assets/ok.json", R"({"id": "ok.asset", "type": "Test.Config", "fields": {"value": 4}})");
+    content.Write("templates/ok.json", R"({"id": "ok.tpl", "components": [{"type": "Test.Probe"}]})");
     content.Write(c.file, c.text);
 
     auto problems = engine::CheckContent(content.Root());
