@@ -71,11 +71,21 @@ Json WriteCallArgument(const CallArgument& a) {
         a);
 }
 
-void ReadCall(std::vector<AuthoredCall>& calls, const Json& j, ReadContext& ctx) {
+const char* ArgumentKindText(std::string_view kind) {
+    if (kind.empty()) return "no argument";
+    if (kind == "bool") return "a bool";
+    if (kind == "int") return "an integer";
+    if (kind == "float") return "a float";
+    if (kind == "string") return "a string";
+    if (kind == "object") return "an object";
+    return "an argument that cannot be authored";
+}
+
+void ReadCall(std::vector<AuthoredCall>& calls, const Json& j, ReadContext& ctx, const RaisedInfo& raised) {
     if (!j.is_object()) return ctx.Error("expected a call {\"target\", \"method\", \"argument\"}");
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "target" && it.key() != "method" && it.key() != "argument") {
+        if (it.key() != "target" && it.key() != "method" && it.key() != "argument" && it.key() != "forward") {
             ctx.Push(it.key());
             ctx.Error("unknown key '" + it.key() + "'");
             ctx.Pop();
@@ -100,9 +110,27 @@ void ReadCall(std::vector<AuthoredCall>& calls, const Json& j, ReadContext& ctx)
         ctx.Pop();
         return;
     }
+    bool forward = false;
+    if (auto f = j.find("forward"); f != j.end()) {
+        bool both = f->is_boolean() && f->get<bool>() && j.contains("argument");
+        if (!f->is_boolean() || both) {
+            ctx.Push("forward");
+            ctx.Error(both ? "a call forwards the raised argument or has a constant one, not both" : "expected a bool");
+            ctx.Pop();
+            return;
+        }
+        forward = f->get<bool>();
+    }
     CallArgument arg;
     auto argument = j.find("argument");
-    if (argument != j.end()) {
+    if (forward) {
+        if (std::string problem = ForwardProblem(*m, raised); !problem.empty()) {
+            ctx.Push("method");
+            ctx.Error(problem);
+            ctx.Pop();
+            return;
+        }
+    } else if (argument != j.end()) {
         ctx.Push("argument");
         bool read = ReadCallArgument(m->argumentKind, *argument, arg, ctx);
         ctx.Pop();
@@ -111,18 +139,35 @@ void ReadCall(std::vector<AuthoredCall>& calls, const Json& j, ReadContext& ctx)
         ReadCallArgument(m->argumentKind, Json(nullptr), arg, ctx);
     }
     if (!ok) return;
-    calls.push_back({Ref<Object>(obj), name, std::move(arg), m});
+    calls.push_back({Ref<Object>(obj), name, std::move(arg), m, forward});
 }
 
 }  // namespace
 
-void ReadCalls(std::vector<AuthoredCall>& calls, const Json& j, ReadContext& ctx) {
+std::string ForwardProblem(const MethodInfo& m, const RaisedInfo& raised) {
+    if (raised.count == 0) return "the event raises no argument to forward";
+    if (raised.count > 1)
+        return "the event raises " + std::to_string(raised.count) + " arguments and only one can be forwarded";
+    if (!raised.kind) return "the event's argument cannot be forwarded";
+    if (m.argumentKind != raised.kind)
+        return "method '" + m.name + "' takes " + ArgumentKindText(m.argumentKind) + " but the event raises " +
+               ArgumentKindText(raised.kind);
+    if (!m.objectType || !raised.objectType || *m.objectType == *raised.objectType || *m.objectType == typeid(Object))
+        return {};
+    const TypeInfo* taken = m.objectTypeInfo ? m.objectTypeInfo() : nullptr;
+    const TypeInfo* given = raised.objectTypeInfo ? raised.objectTypeInfo() : nullptr;
+    if (taken && given && given->IsA(*taken)) return {};
+    return "method '" + m.name + "' takes " + (taken ? "'" + taken->Name() + "'" : std::string("another type")) +
+           " but the event raises " + (given ? "'" + given->Name() + "'" : std::string("another type"));
+}
+
+void ReadCalls(std::vector<AuthoredCall>& calls, const Json& j, ReadContext& ctx, const RaisedInfo& raised) {
     calls.clear();
     if (j.is_null()) return;
     if (!j.is_array()) return ctx.Error("expected a list of calls");
     for (size_t i = 0; i < j.size(); ++i) {
         ctx.Push(std::to_string(i));
-        ReadCall(calls, j[i], ctx);
+        ReadCall(calls, j[i], ctx, raised);
         ctx.Pop();
     }
 }
@@ -134,7 +179,10 @@ void WriteCalls(const std::vector<AuthoredCall>& calls, Json& out) {
         Object* t = c.target.Get();
         o["target"] = t ? Json(t->ContentId()) : Json(nullptr);
         o["method"] = c.method;
-        if (!std::holds_alternative<std::monostate>(c.argument)) o["argument"] = WriteCallArgument(c.argument);
+        if (c.forward)
+            o["forward"] = true;
+        else if (!std::holds_alternative<std::monostate>(c.argument))
+            o["argument"] = WriteCallArgument(c.argument);
         out.push_back(std::move(o));
     }
 }

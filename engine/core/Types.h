@@ -154,6 +154,9 @@ struct MethodInfo {
     // Kind of the one argument: "" for none, else "bool", "int", "float", "string", "object".
     std::string argumentKind;
     std::function<void(Object* target, const CallArgument&)> call;
+    // For an "object" argument: the pointed-to type, and its registration when it has one.
+    const std::type_info* objectType = nullptr;
+    const TypeInfo* (*objectTypeInfo)() = nullptr;
 };
 
 class TypeInfo {
@@ -602,13 +605,20 @@ public:
         AddMethod(std::move(name), kind, [fn](Object* t, const CallArgument& a) {
             if (auto* c = dynamic_cast<C*>(t)) (c->*fn)(detail::ArgumentAs<A>(a));
         });
+        if constexpr (std::is_pointer_v<D>) {
+            using P = std::remove_cv_t<std::remove_pointer_t<D>>;
+            if (methods_) {
+                methods_->back().objectType = &typeid(P);
+                methods_->back().objectTypeInfo = &TypeRegistry::Of<P>;
+            }
+        }
         return *this;
     }
 
 private:
     void AddMethod(std::string name, std::string kind, std::function<void(Object*, const CallArgument&)> call) {
         if (!methods_) return;
-        methods_->push_back({std::move(name), std::move(kind), std::move(call)});
+        methods_->push_back({std::move(name), std::move(kind), std::move(call), nullptr, nullptr});
     }
     std::vector<FieldInfo>& fields_;
     std::vector<MethodInfo>* methods_;

@@ -1,5 +1,6 @@
 // Authored event lists: calls resolved at load against the registry, run with their constant arguments
-// before code listeners, copied with reference remapping, written back, and safe with destroyed targets.
+// or the raised one before code listeners, copied with reference remapping, written back, and safe with destroyed
+// targets.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -65,6 +66,49 @@ TEST_F(AuthoredEventTest, CallsRunInOrderWithTheirArgumentsThenListeners) {
     EXPECT_EQ(target->calls.back(), "Ping");
 }
 
+TEST_F(AuthoredEventTest, ForwardingCallsFromCodeReceiveTheRaisedValueAndAreCopied) {
+    auto* target = ProbeOf("Target");
+    auto* button = TheButton();
+    ASSERT_TRUE(button->onRatio.AddForwardingCall(target, "Scale"));
+    ASSERT_TRUE(button->onConfig.AddForwardingCall(target, "Take"));
+    EXPECT_FALSE(button->onConfig.AddForwardingCall(target, "Play"));  // takes an integer
+    EXPECT_FALSE(button->onClick.AddForwardingCall(target, "Scale"));  // nothing is raised
+    float seen = 0.f;
+    button->onRatio.AddListener([&](float v) { seen = v; });
+    button->onRatio.Invoke(0.25f);
+    button->onConfig.Invoke(config);
+    button->onConfig.Invoke(nullptr);
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"Scale 0.250000", "Take One", "Take none"}));
+    EXPECT_FLOAT_EQ(seen, 0.25f);
+
+    // Copies keep forwarding, and the list writes back as authored.
+    auto* copy = rt().Instantiate(button->Owner());
+    target->calls.clear();
+    copy->GetComponent<Button>()->onRatio.Invoke(0.75f);
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"Scale 0.750000"}));
+    auto written = engine::TypeRegistry::Of(*button)->WriteFields(*button)["onRatio"];
+    EXPECT_EQ(written, engine::Json::parse(R"([{"target": "target.probe", "method": "Scale", "forward": true}])"));
+}
+
+TEST_F(AuthoredEventTest, AuthoredForwardingCallsGetTheSliderValueAndTheRaisedAsset) {
+    auto* s = rt().Service<engine::SceneLoader>().LoadSceneText(R"({"objects": [
+      {"id": "t2", "name": "Target2", "components": [{"type": "Test.Probe", "id": "t2.probe"}]},
+      {"id": "fwd", "name": "Forwarder", "components": [{"type": "Test.Button", "fields": {
+         "onRatio": [{"target": "t2.probe", "method": "Scale", "forward": true},
+                     {"target": "t2.probe", "method": "Scale", "argument": 0.5}],
+         "onValue": [{"target": "t2.probe", "method": "Play", "forward": true}],
+         "onConfig": [{"target": "t2.probe", "method": "Take", "forward": true}]}}]}]})",
+                                                                "Forward", engine::LoadMode::Additive);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    auto* button = rt().FindObjectByName("Forwarder")->GetComponent<Button>();
+    button->onRatio.Invoke(0.25f);
+    button->onValue.Invoke(41);
+    button->onConfig.Invoke(config);
+    EXPECT_EQ(ProbeOf("Target2")->calls,
+              (std::vector<std::string>{"Scale 0.250000", "Scale 0.500000", "Play 41", "Take One"}));
+}
+
 TEST_F(AuthoredEventTest, ADestroyedTargetIsSkippedAndListenersCanBeRemoved) {
     auto* button = TheButton();
     auto* target = ProbeOf("Target");
@@ -102,6 +146,7 @@ TEST_F(AuthoredEventTest, WritesBackAsAuthored) {
     // A call authored without its argument is written with the default it was read as.
     authored["onClick"][5]["argument"] = 0;
     authored["onClick"][3]["argument"] = 2.0;
+    for (auto* unauthored : {"onRatio", "onConfig", "onOther", "onPair"}) authored[unauthored] = engine::Json::array();
     EXPECT_EQ(written, authored);
 }
 

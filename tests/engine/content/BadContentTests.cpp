@@ -107,6 +107,30 @@ const BrokenCase kCases[] = {
      "\"overrides\""},
     {"template that instances itself", "templates/t.json", R"({"id": "t", "children": [{"template": "t"}]})",
      "templates/t.json: /children/0/template: template 't' contains itself through this instance"},
+    {"forwarding to a method of another argument kind", "scenes/S.json",
+     R"({"objects": [{"components": [{"type": "Test.Probe", "id": "p"}, {"type": "Test.Button", "fields": {
+         "onRatio": [{"target": "p", "method": "Play", "forward": true}]}}]}]})",
+     "scenes/S.json: /objects/0/components/1/fields/onRatio/0/method: method 'Play' takes an integer but the event "
+     "raises a float"},
+    {"forwarding an object of another type", "scenes/S.json",
+     R"({"objects": [{"components": [{"type": "Test.Probe", "id": "p"}, {"type": "Test.Button", "fields": {
+         "onOther": [{"target": "p", "method": "Take", "forward": true}]}}]}]})",
+     "scenes/S.json: /objects/0/components/1/fields/onOther/0/method: method 'Take' takes 'Test.Config' but the "
+     "event raises 'Test.OtherAsset'"},
+    {"forwarding from an event that raises nothing", "scenes/S.json",
+     R"({"objects": [{"components": [{"type": "Test.Probe", "id": "p"}, {"type": "Test.Button", "fields": {
+         "onClick": [{"target": "p", "method": "Ping", "forward": true}]}}]}]})",
+     "scenes/S.json: /objects/0/components/1/fields/onClick/0/method: the event raises no argument to forward"},
+    {"forwarding from an event that raises two", "scenes/S.json",
+     R"({"objects": [{"components": [{"type": "Test.Probe", "id": "p"}, {"type": "Test.Button", "fields": {
+         "onPair": [{"target": "p", "method": "Play", "forward": true}]}}]}]})",
+     "scenes/S.json: /objects/0/components/1/fields/onPair/0/method: the event raises 2 arguments and only one can "
+     "be forwarded"},
+    {"forwarding with a constant", "scenes/S.json",
+     R"({"objects": [{"components": [{"type": "Test.Probe", "id": "p"}, {"type": "Test.Button", "fields": {
+         "onValue": [{"target": "p", "method": "Play", "forward": true, "argument": 2}]}}]}]})",
+     "scenes/S.json: /objects/0/components/1/fields/onValue/0/forward: a call forwards the raised argument or has a "
+     "constant one, not both"},
     {"unknown scene key", "scenes/S.json", R"({"objects": [], "name": "S"})",
      "scenes/S.json: /name: unknown key 'name'"},
     {"scene without objects", "scenes/S.json", R"({})", "scenes/S.json: /objects: a scene needs a list of \"objects\""},

@@ -96,8 +96,17 @@ class Button : public engine::Behaviour {
 public:
     engine::AuthoredEvent<> onClick;
     engine::AuthoredEvent<int> onValue;
+    engine::AuthoredEvent<float> onRatio;
+    engine::AuthoredEvent<Config*> onConfig;
+    engine::AuthoredEvent<OtherAsset*> onOther;
+    engine::AuthoredEvent<int, int> onPair;
     static void Describe(engine::Schema<Button>& s) {
-        s.Field("onClick", &Button::onClick).Field("onValue", &Button::onValue);
+        s.Field("onClick", &Button::onClick)
+            .Field("onValue", &Button::onValue)
+            .Field("onRatio", &Button::onRatio)
+            .Field("onConfig", &Button::onConfig)
+            .Field("onOther", &Button::onOther)
+            .Field("onPair", &Button::onPair);
     }
 };
 
