@@ -24,7 +24,7 @@ protected:
     void OnApplicationQuit() override { StoredSettings::Current().SetInt("window.closedCleanly", 1); }
 };
 
-TEST_F(WindowTest, KeysArriveByScancodeAndF1TogglesTheOverlayWithoutReachingTheGame) {
+TEST_F(WindowTest, KeysArriveByScancodeAndF1AndF11ToggleOverlayAndFullScreenWithoutReachingTheGame) {
     Key(SDL_SCANCODE_SPACE, true);
     Key(SDL_SCANCODE_W, true);
     Frames(1);
@@ -40,6 +40,21 @@ TEST_F(WindowTest, KeysArriveByScancodeAndF1TogglesTheOverlayWithoutReachingTheG
     Frames(1);
     EXPECT_TRUE(window->DebugOverlayShown());
     EXPECT_FALSE(Input::GetKey(Key::F1));
+
+    // F11 toggles full screen, and the screen size follows the window.
+    Key(SDL_SCANCODE_F11, true);
+    Frames(1);
+    EXPECT_TRUE(window->IsFullscreen());
+    EXPECT_FALSE(Input::GetKey(Key::F11));
+    Key(SDL_SCANCODE_F11, false);
+    Key(SDL_SCANCODE_F11, true);
+    for (int i = 0; i < 100 && window->IsFullscreen(); ++i) {
+        Frames(1);
+        SDL_Delay(5);
+    }
+    EXPECT_FALSE(window->IsFullscreen());
+    EXPECT_EQ(Screen::Width(), window->PixelWidth());
+    EXPECT_EQ(Screen::Height(), window->PixelHeight());
 }
 
 TEST_F(WindowTest, TheLeftMouseButtonIsAlsoATouchAndFingersAreTouches) {
