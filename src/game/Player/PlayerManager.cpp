@@ -1,5 +1,9 @@
 #include "src/game/Player/PlayerManager.h"
 
+#include "src/game/Player/PlayerGrab.h"
+#include "src/game/Player/PlayerInteraction.h"
+#include "src/game/Player/PlayerJoystickMovement.h"
+
 namespace Quenlo::Tillbrook::Player {
 
 engine::Transform& PlayerManager::RotateTransform() {
@@ -7,8 +11,60 @@ engine::Transform& PlayerManager::RotateTransform() {
     return rotateTransform->GetTransform();
 }
 
+template <class T>
+T* PlayerManager::Part(engine::Ref<T> PlayerManager::*field) {
+    auto* manager = Instance();
+    if (!manager) return nullptr;
+    auto& ref = manager->*field;
+    if (!ref) ref.Reset(manager->Owner().GetComponentInChildren<T>(true));
+    return ref.Get();
+}
+
+Player::PlayerGrab* PlayerManager::PlayerGrab() { return Part(&PlayerManager::playerGrab); }
+Player::PlayerJoystickMovement* PlayerManager::PlayerJoystickMovement() {
+    return Part(&PlayerManager::playerJoystickMovement);
+}
+Player::PlayerInteraction* PlayerManager::PlayerInteraction() { return Part(&PlayerManager::playerInteraction); }
+
+Player::PlayerJoystickMovement* PlayerManager::Movement() {
+    auto* manager = Instance();
+    return manager ? manager->movement.Get() : nullptr;
+}
+
+Quenlo::Market::Movements::ISpeed* PlayerManager::PlayerMovement() { return PlayerJoystickMovement(); }
+
+engine::Vec3 PlayerManager::DirectionToPlayer(const engine::Vec3& fromPosition, bool ignoreY) {
+    auto* manager = Instance();
+    if (!manager) return engine::Vec3(0.f);
+    engine::Vec3 direction = manager->Owner().GetTransform().Position() - fromPosition;
+    if (ignoreY) direction.y = 0.f;
+    return direction;
+}
+
+engine::Vec3 PlayerManager::DirectionToPlayerNormalized(const engine::Vec3& fromPosition, bool ignoreY) {
+    engine::Vec3 direction = DirectionToPlayer(fromPosition, ignoreY);
+    float length = glm::length(direction);
+    return length > 0.f ? direction / length : direction;
+}
+
+void PlayerManager::LockPlayerMovement() {
+    auto* manager = Instance();
+    if (auto* movementPart = manager ? manager->playerJoystickMovement.Get() : nullptr)
+        movementPart->Lock(PlayerJoystickMovement::ELockSource::PlayerManager);
+}
+
+void PlayerManager::UnlockPlayerMovement() {
+    auto* manager = Instance();
+    if (auto* movementPart = manager ? manager->playerJoystickMovement.Get() : nullptr)
+        movementPart->Unlock(PlayerJoystickMovement::ELockSource::PlayerManager);
+}
+
 void PlayerManager::Describe(engine::Schema<PlayerManager>& s) {
-    s.Field("rotateTransform", &PlayerManager::rotateTransform);
+    s.Field("rotateTransform", &PlayerManager::rotateTransform)
+        .Field("playerJoystickMovement", &PlayerManager::playerJoystickMovement)
+        .Field("playerGrab", &PlayerManager::playerGrab)
+        .Field("playerInteraction", &PlayerManager::playerInteraction)
+        .Field("movement", &PlayerManager::movement);
 }
 
 }  // namespace Quenlo::Tillbrook::Player
