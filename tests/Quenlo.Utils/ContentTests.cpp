@@ -52,14 +52,11 @@ TEST_F(UtilsContentTest, TypesRegisterUnderTheirFullNamesWithTheirAuthoredFields
         EXPECT_FALSE(type->IsAbstract()) << channel;
     }
     // Bases that content names only through their derived types.
-    for (const char* base : {"Quenlo.Utils.Singleton", "Quenlo.Utils.SingletonSO", "Quenlo.Inputs.Utils.Singleton",
-                             "Quenlo.Tutorials.Utils.Singleton", "Quenlo.Tillbrook._NewStuff.RuntimeSet<Int32>"}) {
+    for (const char* base : {"Quenlo.Utils.Singleton", "Quenlo.Utils.SingletonSO"}) {
         const auto* type = TypeRegistry::Find(base);
         ASSERT_NE(type, nullptr) << base;
         EXPECT_TRUE(type->IsAbstract()) << base;
     }
-    EXPECT_NE(TypeRegistry::Find("Quenlo.Tillbrook._NewStuff.RuntimeSet<Int32>")->FindField("items"), nullptr);
-    EXPECT_NE(TypeRegistry::Find("Quenlo.Inputs.Utils.Singleton")->FindField("dontDestroyOnLoad"), nullptr);
 }
 
 const char* kAssets = R"([

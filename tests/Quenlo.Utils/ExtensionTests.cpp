@@ -1,5 +1,5 @@
-// Utility extensions: money text, per-object keys, random picks and shuffles, digit counts, text and
-// vector helpers, and the timed routines.
+// Utility extensions: money text, per-object keys, random picks and shuffles, text and vector helpers,
+// and the light timed wait.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/services/NumberText.h"
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Utils/GiantNumber.h"
@@ -21,13 +20,12 @@
 #include "src/Quenlo.Utils/QenSceneObjectExtensions.h"
 #include "src/Quenlo.Utils/QenStringExtensions.h"
 #include "src/Quenlo.Utils/QenVectorExtensions.h"
-#include "src/game/ExtensionMethods.h"
+#include "tests/Quenlo.Utils/RoutineHost.h"
 
 using engine::LogLevel;
 using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
-namespace Ext = Quenlo::Tillbrook::ExtensionMethods;
 
 namespace {
 
@@ -88,19 +86,6 @@ TEST_F(ExtensionTest, GiantNumberOfInfinityStopsWithAnError) {
     EXPECT_EQ(Quenlo::Utils::GiantNumber::Convert(std::numeric_limits<double>::infinity()), "");
     EXPECT_EQ(Quenlo::Utils::GiantNumber::Convert(1, -1), "");
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
-}
-
-TEST_F(ExtensionTest, Digits) {
-    const std::pair<int32_t, int> cases32[] = {
-        {0, 1},   {9, 1},     {10, 2},          {-1, 2},
-        {-10, 3}, {99999, 5}, {2147483647, 10}, {std::numeric_limits<int32_t>::min(), 11}};
-    for (auto [n, d] : cases32) EXPECT_EQ(Ext::Digits(n), d) << n;
-    const std::pair<int64_t, int> cases64[] = {{std::numeric_limits<int64_t>::min(), 20},
-                                               {std::numeric_limits<int64_t>::max(), 19},
-                                               {-1000000000000000000, 20},
-                                               {-999999999999999999, 19},
-                                               {10000000000, 11}};
-    for (auto [n, d] : cases64) EXPECT_EQ(Ext::Digits(n), d) << n;
 }
 
 // ---- per-object keys ----
@@ -252,14 +237,14 @@ TEST_F(ExtensionTest, TryGetLookupsReportWhetherTheyFound) {
     auto* marker = child.AddComponent<Marker>();
     Marker* out = marker;
 
-    EXPECT_TRUE(Ext::TryGetComponentInChildren(root, out));
+    EXPECT_TRUE(QenComponentExtensions::TryGetComponentInChildren(root, out));
     EXPECT_EQ(out, marker);
     EXPECT_FALSE(QenComponentExtensions::TryGetComponentInParent(root, out));
     EXPECT_EQ(out, nullptr);
     EXPECT_TRUE(QenComponentExtensions::TryGetComponentInParent(*marker, out));
     EXPECT_EQ(out, marker);
     child.SetActive(false);
-    EXPECT_FALSE(Ext::TryGetComponentInChildren(root, out));
+    EXPECT_FALSE(QenComponentExtensions::TryGetComponentInChildren(root, out));
 }
 
 // ---- text, masks, vectors ----
@@ -289,8 +274,6 @@ TEST_F(ExtensionTest, VectorHelpers) {
     EXPECT_EQ(QenVector2Extensions::FromPlaneToVector3({1, 2}), Vec3(1, 0, 2));
     EXPECT_EQ(QenVector3Extensions::ToVector2XZ({1, 2, 3}), Vec2(1, 3));
     EXPECT_EQ(QenVector3Extensions::Clamp({-5, 5, 0.5f}, Vec3(0), Vec3(1)), Vec3(0, 1, 0.5f));
-    EXPECT_EQ(Ext::ClampEachAxis({-5, 5, 9}, {0, 1}, {0, 2}, {0, 3}), Vec3(0, 2, 3));
-    EXPECT_EQ(Ext::ClampOnYAxis({-5, 5, 9}, 0, 1), Vec3(-5, 1, 9));
 
     engine::Random::Seed(11);
     bool sawMax = false;
@@ -317,7 +300,7 @@ TEST_F(ExtensionTest, VectorHelpers) {
 TEST_F(ExtensionTest, RandomPointInBoundsDrawsXThenZThenY) {
     const engine::Bounds box({10, 20, 30}, {2, 4, 6});
     engine::Random::Seed(9);
-    const Vec3 p = Ext::RandomPointInBounds(box, false);
+    const Vec3 p = QenBoundsExtensions::RandomPointInBounds(box, false);
     engine::Random::Seed(9);
     const float x = engine::Random::Range(-1.f, 1.f), z = engine::Random::Range(-3.f, 3.f),
                 y = engine::Random::Range(-2.f, 2.f);
@@ -336,23 +319,12 @@ TEST_F(ExtensionTest, RandomPointInBoundsDrawsXThenZThenY) {
 
 // ---- timed routines ----
 
-class Host : public engine::Behaviour {
-public:
-    bool done = false;
-    engine::Routine Run(engine::Routine inner) {
-        co_await std::move(inner);
-        done = true;
-    }
-};
-
-class RoutineExtensionTest : public ExtensionTest {
-protected:
-    Host& MakeHost() { return *rt().CreateObject("Host").AddComponent<Host>(); }
-};
+using RoutineExtensionTest = utilstest::RoutineHostTest;
+using utilstest::Host;
 
 TEST_F(RoutineExtensionTest, WaitForSecondsLite) {
     Host& zero = MakeHost();
-    zero.StartRoutine(zero.Run(Ext::WaitForSecondsLite(nullptr, 0.f)));
+    zero.StartRoutine(zero.Run(QenSceneObjectExtensions::WaitForSecondsLite(nullptr, 0.f)));
     EXPECT_TRUE(zero.done);
 
     Host& negative = MakeHost();
@@ -363,107 +335,13 @@ TEST_F(RoutineExtensionTest, WaitForSecondsLite) {
     EXPECT_TRUE(negative.done);
 
     Host& frozen = MakeHost();
-    frozen.StartRoutine(frozen.Run(Ext::WaitForSecondsLite(nullptr, 0.5f)));
+    frozen.StartRoutine(frozen.Run(QenSceneObjectExtensions::WaitForSecondsLite(nullptr, 0.5f)));
     engine::Time::SetTimeScale(0);
     rt().StepSeconds(3, 0.05);
     EXPECT_FALSE(frozen.done);
     engine::Time::SetTimeScale(1);
     rt().StepSeconds(0.6, 0.05);
     EXPECT_TRUE(frozen.done);
-}
-
-TEST_F(RoutineExtensionTest, ShrinkListApproachesAHundredthWithoutReachingIt) {
-    Host& host = MakeHost();
-    SceneObject& a = rt().CreateObject("a");
-    SceneObject& b = rt().CreateObject("b");
-    b.GetTransform().SetLocalScale(Vec3(3));
-    std::vector<engine::Transform*> items{&a.GetTransform(), &b.GetTransform()};
-    host.StartRoutine(host.Run(Ext::ShrinkList(items, 0.5f, 1.f)));
-
-    rt().StepSeconds(0.45, 0.05);
-    EXPECT_EQ(a.GetTransform().LocalScale(), Vec3(1));
-    rt().StepSeconds(0.3, 0.05);
-    const float shrinking = a.GetTransform().LocalScale().x;
-    EXPECT_LT(shrinking, 1.f);
-    rt().StepSeconds(1.5, 0.05);
-    ASSERT_TRUE(host.done);
-    for (SceneObject* o : {&a, &b}) {
-        const float s = o->GetTransform().LocalScale().x;
-        EXPECT_GT(s, 0.01f);
-        EXPECT_LT(s, 0.05f);
-    }
-}
-
-TEST_F(RoutineExtensionTest, ShrinkListSkipsItemsDestroyedMeanwhile) {
-    Host& host = MakeHost();
-    SceneObject& a = rt().CreateObject("a");
-    SceneObject& gone = rt().CreateObject("gone");
-    std::vector<SceneObject*> items{&gone, &a};
-    host.StartRoutine(host.Run(Ext::ShrinkList(items, 0.f, 0.5f)));
-    rt().Destroy(&gone);
-    rt().StepSeconds(1, 0.05);
-    EXPECT_TRUE(host.done);
-    EXPECT_LT(a.GetTransform().LocalScale().x, 0.1f);
-}
-
-TEST_F(RoutineExtensionTest, ShrinkAndDestroyWithNoShrinkTimeDestroysRightAfterTheDelay) {
-    Host& host = MakeHost();
-    SceneObject& box = rt().CreateObject("Box");
-    auto* marker = box.AddComponent<Host>();
-    engine::Ref<SceneObject> boxRef(&box);
-    host.StartRoutine(host.Run(Ext::ShrinkAndDestroyMe(*marker, 0.5f, 0.f)));
-    rt().StepSeconds(0.45, 0.05);
-    ASSERT_TRUE(boxRef);
-    EXPECT_EQ(box.GetTransform().LocalScale(), Vec3(1));
-    rt().StepSeconds(0.15, 0.05);
-    EXPECT_FALSE(boxRef);
-    EXPECT_TRUE(host.done);
-}
-
-TEST_F(RoutineExtensionTest, ShrinkChildrenThenDestroyShrinksTheChildrenNotTheParent) {
-    SceneObject& pile = rt().CreateObject("Pile");
-    SceneObject& coin = rt().CreateObject("Coin", &pile.GetTransform());
-    SceneObject& grandchild = rt().CreateObject("Shine", &coin.GetTransform());
-    Host& host = *pile.AddComponent<Host>();
-    engine::Ref<SceneObject> pileRef(&pile);
-    std::vector<Vec3> coinScales;
-    host.StartRoutine(Ext::ShrinkChildrenThenDestroyMe(host, 0.f, 0.5f));
-    for (int i = 0; i < 5; ++i) {
-        rt().Step(0.05);
-        coinScales.push_back(coin.GetTransform().LocalScale());
-        EXPECT_EQ(pile.GetTransform().LocalScale(), Vec3(1));
-        EXPECT_EQ(grandchild.GetTransform().LocalScale(), Vec3(1));
-    }
-    EXPECT_LT(coinScales.back().x, coinScales.front().x);
-    rt().StepSeconds(1, 0.05);
-    EXPECT_FALSE(pileRef);
-}
-
-TEST_F(RoutineExtensionTest, ShrinkRigidbodiesThenDestroyShrinksOnlyTheBodies) {
-    SceneObject& crate = rt().CreateObject("Crate");
-    SceneObject& body = rt().CreateObject("Body", &crate.GetTransform());
-    body.AddComponent<engine::Rigidbody>()->useGravity = false;
-    SceneObject& label = rt().CreateObject("Label", &crate.GetTransform());
-    Host& host = *crate.AddComponent<Host>();
-    engine::Ref<SceneObject> crateRef(&crate);
-    host.StartRoutine(Ext::ShrinkRigidbodiesThenDestroyMe(host, 0.f, 0.5f));
-    rt().StepSeconds(0.3, 0.05);
-    EXPECT_LT(body.GetTransform().LocalScale().x, 1.f);
-    EXPECT_EQ(label.GetTransform().LocalScale(), Vec3(1));
-    rt().StepSeconds(0.5, 0.05);
-    EXPECT_FALSE(crateRef);
-}
-
-TEST_F(RoutineExtensionTest, LerpScaleMovesTowardsTheTarget) {
-    Host& host = MakeHost();
-    SceneObject& o = rt().CreateObject("Grow");
-    auto* c = o.AddComponent<Host>();
-    host.StartRoutine(host.Run(Ext::LerpScale(*c, Vec3(3), 0.5f)));
-    EXPECT_EQ(o.GetTransform().LocalScale(), Vec3(1));  // the first pass uses a fraction of 0
-    rt().StepSeconds(1, 0.05);
-    EXPECT_TRUE(host.done);
-    EXPECT_GT(o.GetTransform().LocalScale().x, 2.9f);
-    EXPECT_LT(o.GetTransform().LocalScale().x, 3.f);
 }
 
 }  // namespace

@@ -1,19 +1,14 @@
-// Helpers over the presentation model: animator parameters, UI rectangles, the button-to-channel source
-// and frustum visibility.
+// Helpers over the presentation model: animator parameters, UI rectangles and the button-to-channel
+// source.
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
-#include "engine/cameras/Camera.h"
-#include "engine/cameras/Screen.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Renderer.h"
 #include "engine/testing/Testing.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Quenlo.Utils/ButtonClickRaisesGameEvent.h"
 #include "src/Quenlo.Utils/QenAnimatorExtensions.h"
 #include "src/Quenlo.Utils/QenRectTransformExtensions.h"
-#include "src/game/ExtensionMethods.h"
 
 using engine::Animator;
 using engine::AnimatorParameterType;
@@ -114,26 +109,6 @@ TEST_F(PresentationHelperTest, ASourceWithoutAButtonListensToNothing) {
     rt().Destroy(&source->Owner());
     rt().Step(1.0 / 60);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
-}
-
-TEST_F(PresentationHelperTest, IsVisibleFromTestsTheRendererBoundsAgainstTheFrustum) {
-    engine::Screen::SetSize(1000, 1000);
-    auto* camera = rt().CreateObject("Camera").AddComponent<engine::Camera>();  // at the origin, looking along +Z
-    auto* mesh = engine::Mesh::CreatePrimitive(engine::PrimitiveShape::Box, Vec3(2));
-    auto place = [&](const char* name, Vec3 p) {
-        SceneObject& o = rt().CreateObject(name);
-        o.AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
-        o.GetTransform().SetPosition(p);
-        return o.AddComponent<engine::MeshRenderer>();
-    };
-    // Half the vertical field of view is 30 degrees: at depth 10 the view reaches about 5.77 up and across.
-    const std::pair<Vec3, bool> cases[] = {
-        {{0, 0, 10}, true},     {{0, 0, -10}, false}, {{0, 30, 10}, false},  {{6.5f, 0, 10}, true},
-        {{7.5f, 0, 10}, false}, {{0, 0, 1000}, true}, {{0, 0, 1002}, false}, {{0, 0, 0}, true},
-    };
-    for (auto [p, visible] : cases)
-        EXPECT_EQ(Quenlo::Tillbrook::ExtensionMethods::IsVisibleFrom(*place("Box", p), *camera), visible)
-            << p.x << "," << p.y << "," << p.z;
 }
 
 }  // namespace

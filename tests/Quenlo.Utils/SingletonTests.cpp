@@ -1,18 +1,18 @@
-// Scene singletons (the utility base and the input and tutorial packages' copies) and the companion bases.
+// The utility package's scene singleton and the companion bases.
 #include <gtest/gtest.h>
 
 #include "engine/testing/Testing.h"
-#include "src/Quenlo.Inputs/Utils/Singleton.h"
-#include "src/Quenlo.Tutorials/Utils/Singleton.h"
 #include "src/Quenlo.Utils/RequiresComponent.h"
 #include "src/Quenlo.Utils/RequiresParent.h"
 #include "src/Quenlo.Utils/Singleton.h"
-#include "src/game/RuntimeSet.h"
+#include "tests/Quenlo.Utils/SingletonContract.h"
 
 using engine::Ref;
 using engine::SceneObject;
 
 namespace {
+
+using namespace SingletonContract;
 
 class UtilsManager : public Quenlo::Utils::Singleton<UtilsManager> {
 public:
@@ -28,86 +28,7 @@ protected:
 };
 class DerivedUtilsManager : public UtilsManager {};
 
-class InputsManager : public Quenlo::Inputs::Utils::Singleton<InputsManager> {};
-class TutorialsManager : public Quenlo::Tutorials::Utils::Singleton<TutorialsManager> {};
-
-// Declares its own creation step, so the base's duplicate check and keep-across-loads never run.
-class OwnAwakeManager : public Quenlo::Inputs::Utils::Singleton<OwnAwakeManager> {
-public:
-    bool awoke = false;
-
-protected:
-    void Awake() override { awoke = true; }
-};
-
-template <class T>
-class SingletonBasesTest : public engine::testing::RuntimeTest {
-protected:
-    // A live object with the manager; its fields are set before its creation step runs.
-    T& Spawn(const std::string& name, bool dontDestroyOnLoad = true, engine::Scene* scene = nullptr) {
-        engine::Scene& target = scene ? *scene : (rt().ActiveScene() ? *rt().ActiveScene() : rt().CreateScene("Main"));
-        SceneObject& o = rt().CreateDormantObject(name, nullptr, target);
-        rt().CreateDormantObject(name + " child", &o.GetTransform(), target);
-        T* t = o.AddComponent<T>();
-        t->dontDestroyOnLoad = dontDestroyOnLoad;
-        rt().BringToLife(o);
-        return *t;
-    }
-};
-
-using Bases = ::testing::Types<UtilsManager, InputsManager, TutorialsManager>;
-TYPED_TEST_SUITE(SingletonBasesTest, Bases);
-
-TYPED_TEST(SingletonBasesTest, ASecondCopyDestroysItsWholeObjectAndTheFirstStaysTheInstance) {
-    auto& first = this->Spawn("First");
-    auto& second = this->Spawn("Second");
-    Ref<SceneObject> secondObject(&second.Owner());
-    Ref<SceneObject> secondChild(&second.Owner().GetTransform().Child(0)->Owner());
-
-    EXPECT_EQ(TypeParam::Instance(), &first);
-    this->rt().Step(1.0 / 60);
-    EXPECT_FALSE(secondObject);
-    EXPECT_FALSE(secondChild);
-    EXPECT_TRUE(engine::IsValid(&first.Owner()));
-    EXPECT_EQ(TypeParam::Instance(), &first);
-}
-
-TYPED_TEST(SingletonBasesTest, TheInstanceSurvivesASceneChangeAndTheNewcomerRemovesItself) {
-    engine::Scene& one = this->rt().CreateScene("One");
-    auto& kept = this->Spawn("Kept", true, &one);
-    engine::Scene& two = this->rt().CreateScene("Two");
-    this->rt().SetActiveScene(two);
-    this->rt().UnloadScene(one);
-    auto& newcomer = this->Spawn("Newcomer", true, &two);
-    Ref<SceneObject> newcomerObject(&newcomer.Owner());
-    this->rt().Step(1.0 / 60);
-
-    EXPECT_FALSE(newcomerObject);
-    ASSERT_TRUE(engine::IsValid(&kept));
-    EXPECT_EQ(kept.Owner().GetScene(), &this->rt().PersistentScene());
-    EXPECT_EQ(TypeParam::Instance(), &kept);
-}
-
-TYPED_TEST(SingletonBasesTest, ReadingAfterTheInstanceIsDestroyedSearchesAgain) {
-    auto& first = this->Spawn("First");
-    ASSERT_EQ(TypeParam::Instance(), &first);
-    this->rt().Destroy(&first.Owner());
-    this->rt().Step(1.0 / 60);
-    EXPECT_EQ(TypeParam::Instance(), nullptr);
-
-    auto& next = this->Spawn("Next");
-    EXPECT_EQ(TypeParam::Instance(), &next);
-    this->rt().Step(1.0 / 60);
-    EXPECT_TRUE(engine::IsValid(&next));
-}
-
-TYPED_TEST(SingletonBasesTest, WithoutDontDestroyOnLoadTheInstanceGoesWithItsScene) {
-    engine::Scene& one = this->rt().CreateScene("One");
-    this->Spawn("Local", false, &one);
-    EXPECT_NE(TypeParam::Instance(), nullptr);
-    this->rt().UnloadScene(one);
-    EXPECT_EQ(TypeParam::Instance(), nullptr);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Utils, SingletonBasesTest, UtilsManager);
 
 using UtilsSingletonTest = SingletonBasesTest<UtilsManager>;
 
@@ -136,20 +57,6 @@ TEST_F(UtilsSingletonTest, AnInactiveManagerIsNotFound) {
     o.SetActive(false);
     o.AddComponent<UtilsManager>();
     EXPECT_EQ(UtilsManager::Instance(), nullptr);
-}
-
-using OwnAwakeTest = SingletonBasesTest<OwnAwakeManager>;
-
-TEST_F(OwnAwakeTest, AnOwnCreationStepReplacesTheDuplicateCheck) {
-    SceneObject& a = rt().CreateObject("A");
-    auto* first = a.AddComponent<OwnAwakeManager>();
-    SceneObject& b = rt().CreateObject("B");
-    auto* second = b.AddComponent<OwnAwakeManager>();
-    rt().Step(1.0 / 60);
-    EXPECT_TRUE(first->awoke && second->awoke);
-    EXPECT_TRUE(engine::IsValid(second));
-    EXPECT_EQ(a.GetScene(), rt().ActiveScene());  // not moved to the kept-across-loads scene
-    EXPECT_EQ(OwnAwakeManager::Instance(), first);
 }
 
 // ---- companion bases ----
@@ -183,21 +90,6 @@ TEST_F(CompanionTest, RequiredComponentLooksOnlyOnItsOwnObject) {
 
     auto* own = child.AddComponent<Companion>();
     EXPECT_EQ(user->RequiredComponent(), own);
-}
-
-class PriceSet : public Quenlo::Tillbrook::_NewStuff::RuntimeSet<int32_t> {};
-
-TEST_F(CompanionTest, RuntimeSetKeepsItsItemsUnique) {
-    auto* set = rt().CreateAsset<PriceSet>("Prices");
-    EXPECT_TRUE(set->IsNullOrEmpty());
-    EXPECT_TRUE(set->Add(100));
-    EXPECT_TRUE(set->Add(250));
-    EXPECT_FALSE(set->Add(100));
-    EXPECT_EQ(set->Items(), (std::vector<int32_t>{100, 250}));
-    EXPECT_FALSE(set->Remove(7));
-    EXPECT_TRUE(set->Remove(100));
-    EXPECT_EQ(set->Items(), (std::vector<int32_t>{250}));
-    EXPECT_FALSE(set->IsNullOrEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The small scene components: walls, the wall sizer, the boost badge, the inverted mask, the progress bar,
-// the particle-size adjuster, dragging, the spawn motion, the billboard, the random subset and the stack.
+// The small scene components: the progress bar, the particle-size adjuster, dragging, the billboard, the
+// random subset and the stack.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +10,6 @@
 #include "engine/cameras/Screen.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Colliders.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/Matchers.h"
 #include "engine/testing/Testing.h"
@@ -23,127 +22,21 @@
 #include "src/Quenlo.Utils/Components/ProgressBar.h"
 #include "src/Quenlo.Utils/Components/RandomActiveSceneObjects.h"
 #include "src/Quenlo.Utils/Components/Stack.h"
-#include "src/game/AutoToggleWalls.h"
-#include "src/game/BoostShelfButton.h"
-#include "src/game/Extras/SpawnAnimation.h"
-#include "src/game/MaskUi.h"
-#include "src/game/WallBehavior.h"
+#include "tests/Quenlo.Utils/Components/SceneTest.h"
 
 using engine::SceneObject;
 using engine::Vec3;
 
 namespace {
 
-class SmallTest : public engine::testing::RuntimeTest {
+class SmallTest : public utilstest::SceneTest {
 protected:
-    SmallTest() { rt().CreateScene("Main"); }
-
-    SceneObject& Object(const std::string& name, Vec3 at = Vec3(0.f)) {
-        SceneObject& o = rt().CreateObject(name);
-        o.GetTransform().SetPosition(at);
-        return o;
-    }
     engine::Camera& MainCamera() {
         SceneObject& o = Object("Camera");
         o.SetTag("MainCamera");
         return *o.AddComponent<engine::Camera>();
     }
 };
-
-TEST_F(SmallTest, WallsShowWhereTheirCastMeetsOnlyTheCentreAndHideWhereSomethingStandsBehind) {
-    SceneObject& room = rt().CreateDormantObject("Room", nullptr, *rt().ActiveScene());
-    room.SetLayer(4);
-    auto* center = room.AddComponent<engine::BoxCollider>();
-    center->isTrigger = true;
-    SceneObject& east = rt().CreateDormantObject("East wall", &room.GetTransform(), *rt().ActiveScene());
-    east.GetTransform().SetLocalRotation(engine::QuatFromEuler(Vec3(0, -90, 0)));  // backward is +x
-    SceneObject& west = rt().CreateDormantObject("West wall", &room.GetTransform(), *rt().ActiveScene());
-    west.GetTransform().SetLocalRotation(engine::QuatFromEuler(Vec3(0, 90, 0)));  // backward is -x
-    auto* walls = room.AddComponent<Quenlo::Tillbrook::AutoToggleWalls>();
-    walls->raycastCenter.Reset(center);
-    walls->raycastLayers = 1u << 4;
-    walls->walls = {engine::Ref<SceneObject>(&east), engine::Ref<SceneObject>(&west), {}};
-    rt().BringToLife(room);
-
-    SceneObject& neighbour = Object("Neighbour", Vec3(5, 0, 0));
-    neighbour.SetLayer(4);
-    neighbour.AddComponent<engine::BoxCollider>();
-    Object("Far", Vec3(-8, 0, 0)).AddComponent<engine::BoxCollider>()->isTrigger = true;
-    rt().Step(0.02);
-
-    walls->TryRaycastingForAdjacentWalls();
-    EXPECT_FALSE(east.ActiveSelf()) << "a neighbour within reach hides the wall";
-    EXPECT_TRUE(west.ActiveSelf()) << "only the centre itself and nothing of the layers within 6 units";
-
-    walls->disableAllWalls = true;
-    walls->TryRaycastingForAdjacentWalls();
-    EXPECT_FALSE(east.ActiveSelf() || west.ActiveSelf());
-}
-
-TEST_F(SmallTest, AWallIsTallWhenItsHeightPartFacesBackwards) {
-    auto* wall = Object("Wall").AddComponent<Quenlo::Tillbrook::WallBehavior>();
-    SceneObject& height = Object("Height");
-    SceneObject& length = Object("Length");
-    wall->heightTransform.Reset(&height);
-    wall->lengthTransform.Reset(&length);
-    wall->wallLength = 4;
-    struct Case {
-        float yaw;
-        bool tall;
-    };
-    for (Case c : {Case{180, true}, Case{179, true}, Case{271, true}, Case{90, false}, Case{272, false}}) {
-        height.GetTransform().SetEulerAngles(Vec3(0, c.yaw, 0));
-        EXPECT_EQ(wall->ShouldBeTallWall(), c.tall) << c.yaw;
-        wall->UpdateWallSize();
-        EXPECT_FLOAT_EQ(height.GetTransform().LocalScale().y, c.tall ? 3.f : 1.f);
-    }
-    EXPECT_FLOAT_EQ(length.GetTransform().LocalScale().z, 4.f);
-
-    auto* bare = Object("Bare").AddComponent<Quenlo::Tillbrook::WallBehavior>();
-    bare->OnValidate();
-    EXPECT_EQ(bare->heightTransform.Get(), &bare->Owner());
-}
-
-TEST_F(SmallTest, TheBoostButtonFindsItsButtonAndShowsItsBadge) {
-    SceneObject& o = Object("Boost");
-    auto* button = o.AddComponent<engine::ui::Button>();
-    auto* boost = o.AddComponent<Quenlo::Tillbrook::BoostShelfButton>();
-    SceneObject& badge = Object("Badge");
-    boost->watchAdBaseSceneObject.Reset(&badge);
-    EXPECT_EQ(boost->Button(), button);
-    boost->SetActiveWatchAd(false);
-    EXPECT_FALSE(badge.ActiveSelf());
-    boost->SetActiveWatchAd(true);
-    EXPECT_TRUE(badge.ActiveSelf());
-}
-
-TEST_F(SmallTest, TheInvertedMaskCopiesEachBaseMaterialOnceAndFreesTheCopy) {
-    SceneObject& o = Object("Mask");
-    auto* mask = o.AddComponent<Quenlo::Tillbrook::MaskUi>();
-    auto* first = rt().CreateAsset<engine::Material>("Panel");
-    first->SetFloat("_StencilComp", 8);
-    mask->material.Reset(first);
-
-    engine::Material* drawn = mask->MaterialForRendering();
-    ASSERT_NE(drawn, first);
-    EXPECT_EQ(drawn->GetInt("_StencilComp"), 6);
-    EXPECT_EQ(first->GetInt("_StencilComp"), 8) << "the shared material is untouched";
-    EXPECT_EQ(mask->MaterialForRendering(), drawn) << "one copy per base material";
-    const size_t assets = rt().Assets().size();
-    for (int i = 0; i < 50; ++i) mask->MaterialForRendering();
-    EXPECT_EQ(rt().Assets().size(), assets);
-
-    engine::Ref<engine::Material> old(drawn);
-    mask->material.Reset(rt().CreateAsset<engine::Material>("Other"));
-    engine::Ref<engine::Material> second(mask->MaterialForRendering());
-    EXPECT_NE(second.Get(), drawn);
-    rt().Step(0.02);
-    EXPECT_FALSE(old) << "the copy of the old base is freed";
-
-    rt().Destroy(&o);
-    rt().StepFrames(2, 0.02);
-    EXPECT_FALSE(second) << "and the last copy goes with the image";
-}
 
 class ProgressBarTest : public SmallTest {
 protected:
@@ -250,23 +143,6 @@ TEST_F(SmallTest, DraggingFollowsThePointerUntilItIsReleased) {
     input.Driver().EndTouch(0);
     rt().StepFrames(2, 0.02);
     EXPECT_FALSE(drag->dragIsActive || other->dragIsActive);
-}
-
-TEST_F(SmallTest, TheSpawnMotionMovesToTheTargetWithTheCurvesHeight) {
-    SceneObject& o = rt().CreateDormantObject("Coin", nullptr, *rt().ActiveScene());
-    o.GetTransform().SetPosition(Vec3(0, 0, 0));
-    auto* spawn = o.AddComponent<Quenlo::Tillbrook::Extras::SpawnAnimation>();
-    spawn->weightCurve = engine::AnimationCurve::Linear(0.f, 0.f, 1.f, 2.f);
-    spawn->animationTime = 1.f;
-    rt().BringToLife(o);
-    spawn->SetTarget(Vec3(10, 0, -10));
-    rt().Step(0.25);
-    EXPECT_THAT(o.GetTransform().Position(), Near3(Vec3(0, 2, 0), 1e-4f)) << "the curve read from its end";
-    rt().StepSeconds(0.5, 0.25);
-    EXPECT_THAT(o.GetTransform().Position(), Near3(Vec3(5, 1, -5), 1e-4f));
-    rt().StepSeconds(1.0, 0.25);
-    EXPECT_LE(spawn->actualTime, 0.f);
-    EXPECT_THAT(o.GetTransform().Position(), Near3(Vec3(7.5f, 0.5f, -7.5f), 1e-4f)) << "no final snap";
 }
 
 TEST_F(SmallTest, TheBillboardTurnsWithTheCameraAndStopsWithoutOne) {

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/testing/Testing.h"
-#include "src/Quenlo.Utils/Components/AnimatorParameterSetter.h"
 #include "src/game/AnimatorVisualBase.h"
 #include "src/game/ShowHideChildren.h"
 #include "src/game/TypedAnimatorVisualBase.h"
@@ -145,31 +143,6 @@ TEST_F(VisualTest, ATypedVisualBindsToTheNearestHolderOrDisablesItself) {
     auto& orphan = Visual<VisualTests::HeldVisual>("Orphan", Controller({}));
     EXPECT_EQ(orphan.ParentComponent(), nullptr);
     EXPECT_FALSE(orphan.Enabled());
-}
-
-TEST_F(VisualTest, ParameterSetterRelaysClipEventsAndPlaysTheClipPlayer) {
-    auto& o = rt().CreateObject("Relay");
-    auto* player = o.AddComponent<engine::Animation>();
-    player->playAutomatically = false;
-    engine::AnimationClip pop;
-    pop.name = "Pop";
-    engine::AnimationEvent atHalf;
-    atHalf.time = 0.5f;
-    atHalf.method = "RaiseEvent2";
-    pop.events.push_back(atHalf);
-    player->clips.push_back(pop);
-    auto* setter = o.AddComponent<Quenlo::Humbleton::AnimatorParameterSetter>();
-    int second = 0, first = 0;
-    setter->animatorEvent.AddListener([&] { ++first; });
-    setter->animatorEvent2.AddListener([&] { ++second; });
-
-    setter->PlayAnimation();
-    EXPECT_TRUE(player->IsPlaying("Pop"));
-    rt().StepSeconds(0.6);
-    EXPECT_EQ(second, 1) << "the clip's event reached RaiseEvent2";
-    EXPECT_EQ(first, 0);
-    auto& plain = *rt().CreateObject("Plain").AddComponent<Quenlo::Humbleton::AnimatorParameterSetter>();
-    plain.PlayAnimation();  // no clip player: nothing
 }
 
 class PanelTest : public engine::testing::RuntimeTest {

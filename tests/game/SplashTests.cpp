@@ -1,17 +1,17 @@
-// The start-up splash: the one-frame wait before its started event, the logo fades and holds on the game
-// clock, the loader object switched on after the logos, and the loading screen's slider following a
-// background load.
+// The market's start-up splash: the one-frame wait before its started event, the logo fades and holds on
+// the game clock, the loader object switched on after the logos, and the loading screen's slider following
+// a background load.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "LevelContent.h"
-#include "Subscriptions.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "src/Quenlo.Utils/Splash/SplashScreenController.h"
+#include "tests/Quenlo.Levels/ContentFolder.h"
+#include "tests/Quenlo.Levels/Subscriptions.h"
 
 using Quenlo::Utils::SplashScreenController;
 
@@ -19,9 +19,34 @@ namespace {
 
 constexpr double dt = 1.0 / 64.0;  // exact in binary, so the fades last whole frames
 
-class SplashTest : public levelstest::LevelContentTest {
+// The start-up scene: the splash with two logos, and the loader object it switches on.
+const char* kStart = R"({"objects": [
+  {"id": "splash", "name": "Splash",
+   "components": [{"type": "Quenlo.MarketSplashScreenController", "id": "splash.controller",
+                   "fields": {"splashLogos": ["logo1.logo", "logo2.logo"], "screenLoader": "loader"}}],
+   "children": [
+     {"id": "logo1", "name": "Logo1", "components": [
+        {"type": "UI.CanvasGroup", "id": "logo1.group"},
+        {"type": "Quenlo.Utils.SplashLogo", "id": "logo1.logo", "fields": {"canvas": "logo1.group"}}]},
+     {"id": "logo2", "name": "Logo2", "components": [
+        {"type": "UI.CanvasGroup", "id": "logo2.group"},
+        {"type": "Quenlo.Utils.SplashLogo", "id": "logo2.logo", "fields": {"canvas": "logo2.group"}}]}]},
+  {"id": "loader", "name": "Loader", "components": [
+     {"type": "UI.Slider", "id": "loader.slider"},
+     {"type": "Quenlo.Tillbrook.ScreenLoader", "fields": {"slider": "loader.slider"}}]}
+]})";
+
+class SplashTest : public levelstest::ContentFolderTest {
 protected:
     SplashTest() {
+        Write("scenes.json", R"({"scenes": ["Start", "Loading", "LoaderOnly", "Big"]})");
+        Write("scenes/Start.json", kStart);
+        Write("scenes/Loading.json", R"({"objects": [{"name": "Loading screen"}]})");
+        Write("scenes/LoaderOnly.json", R"({"objects": [{"id": "loader", "name": "Loader", "components": [
+            {"type": "UI.Slider", "id": "loader.slider"},
+            {"type": "Quenlo.Tillbrook.ScreenLoader", "fields": {"slider": "loader.slider"}}]}]})");
+        Write("scenes/Big.json", Crates(400));
+        LoadContent();
         subs.On(SplashScreenController::OnSplashScreenStarted,
                 [this] { started.push_back(engine::Time::FrameCount()); });
         subs.On(SplashScreenController::OnAllLogosShowed,
