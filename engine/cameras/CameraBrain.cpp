@@ -14,7 +14,24 @@ bool Matches(const std::string& name, const VirtualCamera* cam) {
 }  // namespace
 
 void CameraBrain::Describe(Schema<CameraBrain>& s) {
-    s.Field("defaultBlend", &CameraBrain::defaultBlend).Field("customBlends", &CameraBrain::customBlends);
+    s.Field("defaultBlend", &CameraBrain::defaultBlend)
+        .Field("customBlends", &CameraBrain::customBlends)
+        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+}
+
+float CameraBlend::Weight(float progress) const {
+    switch (style) {
+        case BlendStyle::Cut:
+            return 1.f;
+        case BlendStyle::EaseInOut:
+            return SmoothStep01(progress);
+        case BlendStyle::Custom:
+            if (!curve.keys.empty()) return curve.Evaluate(progress);
+            break;
+        case BlendStyle::Linear:
+            break;
+    }
+    return progress;
 }
 
 CameraBlend CameraBrain::BlendFor(const VirtualCamera* from, const VirtualCamera* to) const {
@@ -87,8 +104,7 @@ void CameraBrain::UpdateBrain(float dt) {
         from_.Reset();
         return Apply(target);
     }
-    const float w = blend_.style == BlendStyle::Linear ? progress : SmoothStep01(progress);
-    Apply(Mix(fromPose_, target, w));
+    Apply(Mix(fromPose_, target, blend_.Weight(progress)));
 }
 
 }  // namespace engine

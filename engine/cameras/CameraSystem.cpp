@@ -38,10 +38,15 @@ VirtualCamera* CameraSystem::HighestPriority() const {
 }
 
 void CameraSystem::AfterLateUpdate(float dt) {
+    const float unscaled = static_cast<float>(runtime_.Clock().unscaledDeltaTime);
+    const auto brains = Brains();
+    // Virtual cameras damp on the unscaled clock when a brain that may show them ignores the time scale.
+    bool anyUnscaled = false;
+    for (auto* b : brains) anyUnscaled = anyUnscaled || b->ignoreTimeScale;
     for (auto* v : VirtualCameras())
-        if (IsValid(v)) v->UpdatePose();
-    for (auto* b : Brains())
-        if (IsValid(b)) b->UpdateBrain(dt);
+        if (IsValid(v)) v->UpdatePose(anyUnscaled ? unscaled : dt);
+    for (auto* b : brains)
+        if (IsValid(b)) b->UpdateBrain(b->ignoreTimeScale ? unscaled : dt);
 }
 
 }  // namespace engine

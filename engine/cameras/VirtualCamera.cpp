@@ -21,6 +21,13 @@ TargetPoint Resolve(SceneObject& target) {
     if (auto* g = target.GetComponent<TargetGroup>(); g && g->Enabled()) return {g->Center(), g};
     return {target.GetTransform().Position(), nullptr};
 }
+
+// The share of the remaining gap closed in `dt` seconds, for a gap that shrinks by e every `damping` seconds.
+float DampedShare(float damping, float dt) {
+    if (!(damping > 0.f)) return 1.f;
+    if (!(dt > 0.f)) return 0.f;
+    return 1.f - std::exp(-dt / damping);
+}
 }  // namespace
 
 CameraPose Mix(const CameraPose& a, const CameraPose& b, float t) {
@@ -37,7 +44,9 @@ void VirtualCamera::Describe(Schema<VirtualCamera>& s) {
         .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
         .Field("fieldOfView", &VirtualCamera::fieldOfView)
         .Field("orthographicSize", &VirtualCamera::orthographicSize)
-        .Field("groupFramingSize", &VirtualCamera::groupFramingSize);
+        .Field("groupFramingSize", &VirtualCamera::groupFramingSize)
+        .Field("followDamping", &VirtualCamera::followDamping)
+        .Field("lookAtDamping", &VirtualCamera::lookAtDamping);
 }
 
 Transform* VirtualCamera::Follow() const { return follow ? &follow->GetTransform() : nullptr; }
@@ -45,8 +54,10 @@ Transform* VirtualCamera::LookAt() const { return lookAt ? &lookAt->GetTransform
 void VirtualCamera::SetFollow(Transform* target) { follow.Reset(target ? &target->Owner() : nullptr); }
 void VirtualCamera::SetLookAt(Transform* target) { lookAt.Reset(target ? &target->Owner() : nullptr); }
 
-void VirtualCamera::UpdatePose() {
+void VirtualCamera::UpdatePose(float dt) {
     Transform& t = GetTransform();
+    const bool snap = !placed_;
+    placed_ = true;
     framedOrthographicSize_ = orthographicSize;
     if (follow) {
         TargetPoint target = Resolve(*follow);
@@ -60,9 +71,14 @@ void VirtualCamera::UpdatePose() {
             if (length > 0.f && needed > length) offset *= needed / length;
             framedOrthographicSize_ = std::max(orthographicSize, radius / share);
         }
-        t.SetPosition(target.point + offset);
+        const Vec3 aim = target.point + offset;
+        t.SetPosition(snap ? aim : glm::mix(t.Position(), aim, DampedShare(followDamping, dt)));
     }
-    if (lookAt) t.LookAt(Resolve(*lookAt).point + lookAtOffset);
+    if (lookAt) {
+        const Quat before = t.Rotation();
+        t.LookAt(Resolve(*lookAt).point + lookAtOffset);
+        if (!snap) t.SetRotation(glm::slerp(before, t.Rotation(), DampedShare(lookAtDamping, dt)));
+    }
 }
 
 CameraPose VirtualCamera::State() const {
@@ -82,6 +98,7 @@ void VirtualCamera::OnEnable() {
     auto& system = CameraSystem::Of(Runtime::Current());
     activation_ = system.NextActivation();
     framedOrthographicSize_ = orthographicSize;
+    placed_ = false;
     system.Add(this);
 }
 

@@ -7,6 +7,11 @@
 // its offset until the group's bounds fill `groupFramingSize` of the view height (orthographic cameras grow
 // their size instead).
 //
+// Damping (seconds) makes the camera trail its aim instead of snapping: the gap to the followed point, and
+// the angle to the look-at direction, shrink by a factor e every `followDamping` / `lookAtDamping` seconds,
+// the same at any frame rate. 0 moves at once. The first pose after each enabling is taken at once, so a
+// camera never glides in from where it was left.
+//
 // Registered types: "VirtualCamera".
 #pragma once
 
@@ -39,6 +44,8 @@ public:
     float fieldOfView = 60.f;
     float orthographicSize = 5.f;
     float groupFramingSize = 0.8f;
+    float followDamping = 0.f;
+    float lookAtDamping = 0.f;
 
     static void Describe(Schema<VirtualCamera>& s);
 
@@ -49,8 +56,9 @@ public:
 
     // The pose of its object and lens, as last computed.
     CameraPose State() const;
-    // Moves its object after its targets (the brains' system calls this each late frame).
-    void UpdatePose();
+    // Moves its object after its targets, damped over `dt` seconds (the brains' system calls this each late
+    // frame, on the unscaled clock when a brain ignores the time scale).
+    void UpdatePose(float dt);
 
     // Grows each time it is enabled; the most recent wins a priority tie.
     uint64_t ActivationOrder() const { return activation_; }
@@ -64,6 +72,7 @@ protected:
 private:
     uint64_t activation_ = 0;
     float framedOrthographicSize_ = 5.f;
+    bool placed_ = false;  // has taken a pose since it was enabled
 };
 
 }  // namespace engine

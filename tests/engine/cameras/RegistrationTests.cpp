@@ -8,8 +8,10 @@ namespace {
 TEST(CameraRegistration, EveryTypeHasItsNameAndFields) {
     const std::pair<const char*, std::vector<const char*>> cases[] = {
         {"Camera", {"orthographic", "fieldOfView", "orthographicSize", "nearClipPlane", "farClipPlane", "rect"}},
-        {"VirtualCamera", {"priority", "follow", "lookAt", "followOffset", "lookAtOffset", "fieldOfView"}},
-        {"CameraBrain", {"defaultBlend", "customBlends"}},
+        {"VirtualCamera",
+         {"priority", "follow", "lookAt", "followOffset", "lookAtOffset", "fieldOfView", "followDamping",
+          "lookAtDamping"}},
+        {"CameraBrain", {"defaultBlend", "customBlends", "ignoreTimeScale"}},
         {"CameraTargetGroup", {"members"}},
     };
     for (auto& [name, fields] : cases) {

@@ -1,5 +1,9 @@
-// The live virtual camera (priority, ties, enabling), blends, targets and target groups.
+// The live virtual camera (priority, ties, enabling), blends (styles, curves, the unscaled clock), targets,
+// damping and target groups.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraBrain.h"
@@ -35,6 +39,20 @@ protected:
         return *v;
     }
     Vec3 CameraPosition() const { return camera->GetTransform().Position(); }
+    // Reads authored fields into a component, as content does; any problem fails the test.
+    static void Author(Object& target, const Json& fields) {
+        struct Context : ReadContext {
+            Object* FindById(std::string_view) override { return nullptr; }
+            void Error(std::string_view reason) override { ADD_FAILURE() << Pointer() << ": " << reason; }
+        } ctx;
+        const TypeInfo* type = TypeRegistry::Of(target);
+        ASSERT_NE(type, nullptr);
+        for (auto& [name, value] : fields.items()) {
+            const FieldInfo* field = type->FindField(name);
+            ASSERT_NE(field, nullptr) << name;
+            field->Read(&target, value, ctx);
+        }
+    }
 
     Camera* camera;
     CameraBrain* brain;
@@ -230,6 +248,115 @@ TEST_F(VirtualCameraTest, TargetGroupsAreFollowedAtTheirCentreAndFramed) {
     rt().Step(kFrame);
     EXPECT_EQ(group->Center(), Vec3(-1, 0, 0));
     EXPECT_FLOAT_EQ(group->Radius(), 0.5f);
+}
+
+TEST_F(VirtualCameraTest, ACustomCurveShapesTheBlend) {
+    Author(*brain, Json::parse(R"({"defaultBlend": {"style": "Custom", "time": 1,
+        "curve": {"keys": [{"time": 0, "value": 0, "outTangent": 2}, {"time": 0.5, "value": 1, "inTangent": 2}]}}})"));
+    ASSERT_EQ(brain->defaultBlend.style, BlendStyle::Custom);
+    MakeVcam("A", 10, {0, 0, 0});
+    rt().Step(kFrame);
+    MakeVcam("B", 11, {10, 0, 0});
+    rt().StepFrames(3, kFrame);  // 0.2 s in: the curve is linear at 2 per second
+    EXPECT_NEAR(CameraPosition().x, 4.f, 1e-3f);
+    rt().StepFrames(4, kFrame);  // past the curve's last key it holds 1, though the blend runs on
+    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_NEAR(CameraPosition().x, 10.f, 1e-3f);
+    rt().StepFrames(4, kFrame);
+    EXPECT_FALSE(brain->IsBlending());
+
+    // A custom blend without keys blends linearly rather than holding the old pose.
+    EXPECT_FLOAT_EQ((CameraBlend{BlendStyle::Custom, 1.f, {}}).Weight(0.25f), 0.25f);
+}
+
+TEST_F(VirtualCameraTest, AtTimeScaleZeroABlendFinishesOnlyOnTheUnscaledClock) {
+    Author(*brain, Json::parse(R"({"defaultBlend": {"style": "Linear", "time": 1}})"));
+    MakeVcam("A", 10, {0, 0, 0});
+    rt().Step(kFrame);
+    Time::SetTimeScale(0.f);  // an ad pauses the game
+    auto& b = MakeVcam("B", 11, {10, 0, 0});
+    // On the scaled clock the blend stands still.
+    rt().StepFrames(20, kFrame);
+    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_NEAR(CameraPosition().x, 0.f, 1e-4f);
+
+    // A brain on the unscaled clock finishes one set up while paused.
+    Author(*brain, Json::parse(R"({"ignoreTimeScale": true})"));
+    b.SetEnabled(false);
+    rt().Step(kFrame);
+    b.SetEnabled(true);
+    rt().StepFrames(6, kFrame);
+    EXPECT_NEAR(CameraPosition().x, 5.f, 1e-3f);
+    rt().StepFrames(5, kFrame);
+    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &b);
+    EXPECT_NEAR(CameraPosition().x, 10.f, 1e-4f);
+    Time::SetTimeScale(1.f);
+}
+
+TEST_F(VirtualCameraTest, ADampedFollowConvergesAtTheSameRateAtAnyFrameRate) {
+    brain->defaultBlend.style = BlendStyle::Cut;
+    auto& player = rt().CreateObject("Player");
+    player.GetTransform().SetPosition({5, 0, 0});
+    auto& v = MakeVcam("Follow", 10, {-50, 0, 0});
+    Author(v, Json::parse(R"({"followDamping": 0.5, "followOffset": [0, 0, -10]})"));
+    v.SetFollow(&player.GetTransform());
+    // The first pose after enabling is taken at once.
+    rt().Step(kFrame);
+    EXPECT_EQ(CameraPosition(), Vec3(5, 0, -10));
+
+    // The gap shrinks by e every 0.5 s, without overshooting, with big or small frames alike.
+    const std::pair<int, double> rates[] = {{10, 0.1}, {40, 0.025}};
+    float x = 5.f;
+    for (auto [frames, dt] : rates) {
+        SCOPED_TRACE(dt);
+        x += 10.f;
+        player.GetTransform().SetPosition({x, 0, 0});
+        float previousGap = 10.f;
+        for (int i = 0; i < frames; ++i) {
+            rt().Step(dt);
+            const float gap = x - CameraPosition().x;
+            EXPECT_LT(gap, previousGap);
+            EXPECT_GT(gap, 0.f);
+            previousGap = gap;
+        }
+        EXPECT_NEAR(x - CameraPosition().x, 10.f * std::exp(-2.f), 1e-3f);
+        // And it converges on its aim.
+        rt().StepFrames(100, kFrame);
+        EXPECT_NEAR(glm::distance(CameraPosition(), Vec3(x, 0, -10)), 0.f, 1e-4f);
+    }
+
+    // Re-enabled, it starts at its aim again.
+    v.SetEnabled(false);
+    player.GetTransform().SetPosition({-20, 0, 0});
+    v.SetEnabled(true);
+    rt().Step(kFrame);
+    EXPECT_EQ(CameraPosition(), Vec3(-20, 0, -10));
+}
+
+TEST_F(VirtualCameraTest, ADampedLookAtTurnsTowardsItsTarget) {
+    brain->defaultBlend.style = BlendStyle::Cut;
+    auto& target = rt().CreateObject("Target");
+    target.GetTransform().SetPosition({0, 0, 10});
+    auto& v = MakeVcam("Look", 10, {0, 0, 0});
+    v.lookAtDamping = 0.25f;
+    v.SetLookAt(&target.GetTransform());
+    rt().Step(kFrame);
+    EXPECT_NEAR(glm::dot(camera->GetTransform().Forward(), Vec3(0, 0, 1)), 1.f, 1e-5f);
+
+    target.GetTransform().SetPosition({10, 0, 0});  // a quarter turn to the right
+    auto angleToTarget = [&] {
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(camera->GetTransform().Forward(), Vec3(1, 0, 0)), -1.f, 1.f)));
+    };
+    rt().Step(kFrame);
+    const float first = angleToTarget();
+    EXPECT_GT(first, 1.f);
+    EXPECT_LT(first, 90.f);
+    rt().StepFrames(5, kFrame);
+    EXPECT_LT(angleToTarget(), first);
+    rt().StepFrames(30, kFrame);
+    EXPECT_NEAR(angleToTarget(), 0.f, 0.1f);
 }
 
 }  // namespace
