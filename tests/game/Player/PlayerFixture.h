@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../DemoMarket.h"
 #include "engine/content/AssetDatabase.h"
@@ -71,6 +72,25 @@ protected:
         EXPECT_NE(original, nullptr) << templateId;
         auto* copy = rt().Instantiate(*original, at, engine::Quat(1, 0, 0, 0));
         return *copy->GetComponent<BoxBehavior>();
+    }
+
+    // `count` apple boxes picked up one by one in the open, each set down in front of the player.
+    std::vector<BoxBehavior*> PickUp(int count) {
+        const engine::Vec3 at{-8.f, 0.f, -10.f};
+        std::vector<BoxBehavior*> boxes;
+        for (int i = 0; i < count; ++i) {
+            Warp(at);
+            boxes.push_back(&Box("boxes.apples", at + engine::Vec3(0.f, 0.25f, 1.3f)));
+            rt().StepSeconds(1.5, kFrame);
+        }
+        return boxes;
+    }
+
+    template <class T>
+    T* Named(const std::string& name) {
+        for (auto* t : rt().FindObjectsOfType<T>())
+            if (t->Owner().Name() == name) return t;
+        return nullptr;
     }
 
     PlayerManager* manager = nullptr;

@@ -65,13 +65,7 @@ TEST_F(PlayerTest, LaysTheStackInCellsAndTossesTheTopBox) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(grab->GetResourcePosition(i), cells[static_cast<size_t>(i)]) << i;
     grab->stackArea = {1, 1};
 
-    const engine::Vec3 at{-8.f, 0.f, -10.f};
-    std::vector<BoxBehavior*> boxes;
-    for (int i = 0; i < 3; ++i) {
-        Warp(at);
-        boxes.push_back(&Box("boxes.apples", at + engine::Vec3(0.f, 0.25f, 1.3f)));
-        rt().StepSeconds(1.5, kFrame);
-    }
+    auto boxes = PickUp(3);
     ASSERT_EQ(grab->NumberOfItemsOnHand(), 3);
     rt().StepSeconds(1.0, kFrame);
     for (int i = 0; i < 3; ++i) {
@@ -94,20 +88,12 @@ TEST_F(PlayerTest, LaysTheStackInCellsAndTossesTheTopBox) {
 
 TEST_F(PlayerTest, StandingAtAShelfWithAStackFillsItAndThrowsTheBoxesNoShelfCanTake) {
     LoadMarket();
-    Shelf* apples = nullptr;
-    for (auto* shelf : rt().FindObjectsOfType<Shelf>())
-        if (shelf->Owner().Name() == "Shelf1") apples = shelf;
+    auto* apples = Named<Shelf>("Shelf1");
     ASSERT_NE(apples, nullptr);
     apples->Inventory()->Remove(4);
 
     // Two apple boxes picked up in the open.
-    const engine::Vec3 at{-8.f, 0.f, -10.f};
-    std::vector<BoxBehavior*> boxes;
-    for (int i = 0; i < 2; ++i) {
-        Warp(at);
-        boxes.push_back(&Box("boxes.apples", at + engine::Vec3(0.f, 0.25f, 1.3f)));
-        rt().StepSeconds(1.5, kFrame);
-    }
+    auto boxes = PickUp(2);
     ASSERT_EQ(grab->NumberOfItemsOnHand(), 2);
     std::vector<BoxBehavior*> thrown;
     engine::EventToken token = PlayerGrab::OnThrownObject.Add([&](BoxBehavior* box) { thrown.push_back(box); });
