@@ -1,14 +1,16 @@
-// Load and instantiate cost of a 1,000-object template, beside the raw JSON parse of the same text.
+// Load and instantiate cost of a 1,000-object template, and load of a scene of the same objects, beside the
+// raw JSON parse of the same text.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/Ratios.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 
 namespace bench {
@@ -124,16 +126,34 @@ void BM_InstantiateTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+const std::string& SceneText() {
+    static const std::string text = R"({"objects": [)" + TemplateText() + "]}";
+    return text;
+}
+
+void BM_ParseSceneJson(benchmark::State& state) {
+    for (auto _ : state) {
+        auto j = engine::Json::parse(SceneText());
+        benchmark::DoNotOptimize(j);
     }
-    std::map<std::string, double> times;
-};
+}
+BENCHMARK(BM_ParseSceneJson)->Unit(benchmark::kMicrosecond);
+
+// Parse, create and resolve the scene, then Awake and OnEnable of its 1,000 objects.
+void BM_LoadScene(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rt = FreshRuntime();
+        state.ResumeTiming();
+        auto* scene = rt->Service<engine::SceneLoader>().LoadSceneText(SceneText(), "Big");
+        benchmark::DoNotOptimize(scene);
+        state.PauseTiming();
+        if (!scene) state.SkipWithError("the scene did not load");
+        rt.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -141,17 +161,12 @@ int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto parse = reporter.times.find("BM_ParseJson");
-    if (parse != reporter.times.end() && parse->second > 0) {
-        for (const char* name : {"BM_LoadTemplate", "BM_InstantiateTemplate"}) {
-            auto it = reporter.times.find(name);
-            if (it != reporter.times.end())
-                std::printf("%s / BM_ParseJson: %.2f (%zu bytes, 1000 objects)\n", name, it->second / parse->second,
-                            TemplateText().size());
-        }
-    }
+    std::printf("%zu bytes, 1000 objects:\n", TemplateText().size());
+    reporter.PrintRatio("template load", "BM_LoadTemplate", "BM_ParseJson", "<= 2x");
+    reporter.PrintRatio("template instantiate", "BM_InstantiateTemplate", "BM_ParseJson");
+    reporter.PrintRatio("scene load", "BM_LoadScene", "BM_ParseSceneJson", "<= 2x");
     benchmark::Shutdown();
     return 0;
 }

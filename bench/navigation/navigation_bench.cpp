@@ -7,11 +7,11 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/Ratios.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -152,30 +152,15 @@ void RebuildOneTile(benchmark::State& state) {
 }
 BENCHMARK(RebuildOneTile)->Name("rebuild_one_tile")->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's CPU time per iteration (the median when repeated; the machine is shared, so
-// wall time is noisier) for the ratio printed at the end.
-class TimeKeeper : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpu;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimeKeeper keeper;
-    benchmark::RunSpecifiedBenchmarks(&keeper);
-    auto e = keeper.cpu.find("crowd_update/engine"), b = keeper.cpu.find("crowd_update/bare_detour");
-    if (e != keeper.cpu.end() && b != keeper.cpu.end() && b->second > 0)
-        std::printf("crowd update, engine / bare DetourCrowd: %.2fx\n", e->second / b->second);
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("crowd update", "crowd_update/engine", "crowd_update/bare_detour");
     benchmark::Shutdown();
     return 0;
 }
