@@ -5,11 +5,13 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
 
 class RoutineScheduler;
+class Transform;
 struct RoutineTask;
 
 // Awaitables: co_await one of these inside a Routine.
@@ -117,4 +119,43 @@ inline Routine::NestedAwaiter Routine::promise_type::await_transform(Routine&& c
     return NestedAwaiter{std::move(child)};
 }
 
+// A routine's frame keeps its parameters as they were declared, so a reference parameter dangles once
+// the caller's value is gone while the routine waits: routines take their parameters by value. The one
+// reference the language leaves no way round is a member function's object (and an extension routine's
+// leading component or transform); it is accepted when it is of a polymorphic class (components,
+// behaviours) or a transform. A lambda's closure is neither, so lambda routines are refused too; what a
+// pointer parameter points at is for the writer to keep alive.
+namespace detail {
+template <class T>
+consteval bool IsRoutineSelf() {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (!std::is_lvalue_reference_v<T>)
+        return false;
+    else if constexpr (std::is_same_v<U, Transform>)
+        return true;
+    else if constexpr (requires { sizeof(U); })
+        return std::is_polymorphic_v<U>;
+    else
+        return false;  // a lambda's closure is incomplete inside its own body
+}
+template <class T>
+inline constexpr bool kByValue = !std::is_reference_v<T>;
+template <class T>
+inline constexpr bool kByValueOrSelf = kByValue<T> || IsRoutineSelf<T>();
+}  // namespace detail
+
+template <class... Params>
+inline constexpr bool kSafeRoutineParameters = true;
+template <class First, class... Rest>
+inline constexpr bool kSafeRoutineParameters<First, Rest...> = detail::kByValueOrSelf<First> &&
+                                                               (detail::kByValue<Rest> && ...);
+
 }  // namespace engine
+
+template <class... Params>
+struct std::coroutine_traits<engine::Routine, Params...> {
+    static_assert(engine::kSafeRoutineParameters<Params...>,
+                  "a routine takes its parameters by value and is a member or free function, not a lambda: "
+                  "a reference would dangle while it waits");
+    using promise_type = engine::Routine::promise_type;
+};

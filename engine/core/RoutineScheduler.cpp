@@ -30,39 +30,58 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
 
 void Routine::promise_type::unhandled_exception() { Log::Error("A routine ended with an exception"); }
 
-#define ENGINE_WAIT(kind, setup)                \
-    if (task) {                                 \
-        setup;                                  \
-        SchedulerOf(task).SetWait(*task, kind); \
-    }                                           \
-    return WaitAwaiter{this};
-
-Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame){
-    ENGINE_WAIT(WaitKind::Frame, (void)0)} Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s){
-    ENGINE_WAIT(WaitKind::Seconds, task->until = Time::State().frameTime + s.seconds)} Routine::WaitAwaiter
-    Routine::promise_type::await_transform(UnscaledSeconds s){
-        ENGINE_WAIT(WaitKind::UnscaledSeconds,
-                    task->until = Time::State().unscaledTime +
-                                  s.seconds)} Routine::WaitAwaiter Routine::promise_type::await_transform(Until u){
-        ENGINE_WAIT(WaitKind::Until, task->condition = std::move(u.condition))} Routine::WaitAwaiter
-    Routine::promise_type::await_transform(While w){
-        ENGINE_WAIT(WaitKind::While, task->condition = std::move(w.condition))} Routine::WaitAwaiter
-    Routine::promise_type::await_transform(NextFixedStep){
-        ENGINE_WAIT(WaitKind::FixedStep,
-                    (void)0)} Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame){
-        ENGINE_WAIT(WaitKind::EndOfFrame,
-                    (void)0)} Routine::WaitAwaiter Routine::promise_type::await_transform(RoutineHandle other){
-        ENGINE_WAIT(WaitKind::Routine, task->awaited = other.id)}
-#undef ENGINE_WAIT
-
-RoutineScheduler::~RoutineScheduler() {
-    StopEverything();
+namespace {
+// A frame that no scheduler runs (no task) just suspends.
+template <class Setup>
+Routine::WaitAwaiter Wait(Routine::promise_type& p, WaitKind kind, Setup setup) {
+    if (p.task) {
+        setup(*p.task);
+        SchedulerOf(p.task).SetWait(*p.task, kind);
+    }
+    return Routine::WaitAwaiter{&p};
 }
+void NoSetup(RoutineTask&) {}
+}  // namespace
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return Wait(*this, WaitKind::Frame, NoSetup); }
+Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
+    return Wait(*this, WaitKind::Seconds, [&](RoutineTask& t) { t.until = Time::State().frameTime + s.seconds; });
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(UnscaledSeconds s) {
+    return Wait(*this, WaitKind::UnscaledSeconds,
+                [&](RoutineTask& t) { t.until = Time::State().unscaledTime + s.seconds; });
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(Until u) {
+    return Wait(*this, WaitKind::Until, [&](RoutineTask& t) { t.condition = std::move(u.condition); });
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(While w) {
+    return Wait(*this, WaitKind::While, [&](RoutineTask& t) { t.condition = std::move(w.condition); });
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(NextFixedStep) {
+    return Wait(*this, WaitKind::FixedStep, NoSetup);
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) {
+    return Wait(*this, WaitKind::EndOfFrame, NoSetup);
+}
+Routine::WaitAwaiter Routine::promise_type::await_transform(RoutineHandle other) {
+    if (task) SchedulerOf(task).WaitFor(*task, other);
+    return WaitAwaiter{this};
+}
+
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 void RoutineScheduler::SetWait(RoutineTask& task, WaitKind kind) {
     task.wait = kind;
     task.issuedFrame = time_.frameCount;
     task.issuedFixedStep = time_.fixedStepCount;
+    task.issuedPass = pass_;
+}
+
+void RoutineScheduler::WaitFor(RoutineTask& task, RoutineHandle other) {
+    SetWait(task, WaitKind::Routine);
+    task.awaited = other.id;
+    // One that has already ended is polled, which waits for the next frame like any first wait.
+    if (byId_.count(other.id) && other.id != task.id) waiters_[other.id].push_back(task.id);
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const Behaviour* owner) {
@@ -92,6 +111,10 @@ void RoutineScheduler::Resume(RoutineTask& task) {
 void RoutineScheduler::Finish(RoutineTask& task) {
     // Forget the task first: destroying its frames runs destructors that may stop routines again.
     byId_.erase(task.id);
+    if (auto w = waiters_.find(task.id); w != waiters_.end()) {
+        for (uint64_t waiter : w->second) woken_.emplace_back(waiter, task.id);
+        waiters_.erase(w);
+    }
     if (task.owner) {
         auto it = ownedCounts_.find(task.owner);
         if (it != ownedCounts_.end() && --it->second == 0) ownedCounts_.erase(it);
@@ -138,13 +161,30 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return byId_.coun
 
 size_t RoutineScheduler::Count() const { return byId_.size(); }
 
+void RoutineScheduler::ResumeWaiters() {
+    while (!woken_.empty()) {
+        auto woken = std::move(woken_);
+        woken_.clear();
+        for (auto [waiter, awaited] : woken) {
+            auto it = byId_.find(waiter);
+            if (it == byId_.end()) continue;
+            RoutineTask& t = *it->second;
+            if (t.stopped || t.running || t.wait != WaitKind::Routine || t.awaited != awaited) continue;
+            Resume(t);
+        }
+    }
+}
+
 template <class Ready>
 void RoutineScheduler::ResumeWhere(Ready ready) {
+    ++pass_;
+    ResumeWaiters();                     // of routines stopped since the last pass
     const size_t count = tasks_.size();  // routines started meanwhile wait for a later phase
     for (size_t i = 0; i < count; ++i) {
         RoutineTask& t = *tasks_[i];
-        if (!t.root || t.stopped || t.running || !ready(t)) continue;
+        if (!t.root || t.stopped || t.running || t.issuedPass == pass_ || !ready(t)) continue;
         Resume(t);
+        ResumeWaiters();
     }
     Compact();
 }

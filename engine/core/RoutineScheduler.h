@@ -24,6 +24,7 @@ struct RoutineTask {
     uint64_t awaited = 0;
     uint64_t issuedFrame = 0;
     uint64_t issuedFixedStep = 0;
+    uint64_t issuedPass = 0;  // a wait set during a pass is not over in that pass
     bool running = false;
     bool stopped = false;
     bool done = false;
@@ -50,11 +51,13 @@ public:
 
     // Used by the awaitables of Routine::promise_type.
     void SetWait(RoutineTask& task, WaitKind kind);
+    void WaitFor(RoutineTask& task, RoutineHandle other);
 
 private:
     void Resume(RoutineTask& task);
     void Finish(RoutineTask& task);
     void Compact();
+    void ResumeWaiters();
     template <class Ready>
     void ResumeWhere(Ready ready);
 
@@ -62,6 +65,11 @@ private:
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::unordered_map<uint64_t, RoutineTask*> byId_;
     std::unordered_map<const Behaviour*, uint32_t> ownedCounts_;  // live routines per owner
+    // Routines waiting on a running routine's handle, by the awaited routine's id, in the order they began
+    // to wait; they resume as soon as it ends, in the same frame phase.
+    std::unordered_map<uint64_t, std::vector<uint64_t>> waiters_;
+    std::vector<std::pair<uint64_t, uint64_t>> woken_;  // waiter, awaited
+    uint64_t pass_ = 0;
     uint64_t nextId_ = 1;
     bool needsCompact_ = false;
 };

@@ -338,19 +338,20 @@ TEST_F(RoutineTest, StartersWithoutAHostStartNothingAndADeactivatedHostAbandonsI
     EXPECT_EQ(called, 0);
 }
 
+engine::Routine Chain(std::vector<int>* order, engine::Transform* mover, engine::Transform* target) {
+    co_await GenericRoutines::WaitForSeconds(0.5f);
+    order->push_back(1);
+    co_await GenericRoutines::DoAfterTime(0.5f, [order] { order->push_back(2); });
+    co_await GenericRoutines::MoveTo(mover, 0.5f, target, Vec3(0.f), [order] { order->push_back(3); });
+    co_await GenericRoutines::WaitForSecondsRealtime(0.5f);
+    order->push_back(4);
+}
+
 TEST_F(RoutineTest, WrappersRunTheirRoutineNested) {
     auto& mover = Object("Mover");
     auto& target = Object("Target", Vec3(2, 0, 0));
     std::vector<int> order;
-    auto chain = [&]() -> engine::Routine {
-        co_await GenericRoutines::WaitForSeconds(0.5f);
-        order.push_back(1);
-        co_await GenericRoutines::DoAfterTime(0.5f, [&] { order.push_back(2); });
-        co_await GenericRoutines::MoveTo(&mover, 0.5f, &target, Vec3(0.f), [&] { order.push_back(3); });
-        co_await GenericRoutines::WaitForSecondsRealtime(0.5f);
-        order.push_back(4);
-    };
-    auto h = Start(chain());
+    auto h = Start(Chain(&order, &mover, &target));
     rt().StepSeconds(3.0, dt);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(Running(h));

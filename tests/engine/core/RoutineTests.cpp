@@ -1,6 +1,7 @@
 // Routines: synchronous first segment, every wait kind, time scale 0, nesting, stopping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ public:
         co_await UnscaledSeconds{s};
         trace.push_back("unscaled");
     }
-    Routine WaitUntil(bool& flag) {
-        co_await Until{[&flag] { return flag; }};
+    Routine WaitUntil(const bool* flag) {
+        co_await Until{[flag] { return *flag; }};
         trace.push_back("until");
     }
     Routine WaitFixed() {
@@ -105,7 +106,7 @@ TEST_F(RoutineTest, ScaledWaitsStopAtTimeScaleZeroAndUnscaledOnesDoNot) {
 TEST_F(RoutineTest, ConditionFixedStepAndEndOfFrameWaits) {
     Host& h = MakeHost();
     bool flag = false;
-    h.StartRoutine(h.WaitUntil(flag));
+    h.StartRoutine(h.WaitUntil(&flag));
     rt().StepFrames(3);
     EXPECT_TRUE(h.trace.empty());
     flag = true;
@@ -214,5 +215,90 @@ TEST_F(RoutineTest, FixedStepsPerFrameFollowTheAccumulatedTime) {
     rt().Step(0.08);
     EXPECT_EQ(h.fixedSteps - before, 2) << "scaled time feeds the fixed clock";
 }
+
+// Marks the frame phases in one trace with the routines, so a resume shows the phase it came in.
+enum class LastWait { Seconds, EndOfFrame, FixedStep };
+
+class PhaseHost : public Behaviour {
+public:
+    std::vector<std::string> trace;
+
+    Routine Awaited(LastWait last) {
+        co_await NextFrame{};
+        if (last == LastWait::Seconds) co_await Seconds{0.05};
+        if (last == LastWait::EndOfFrame) co_await EndOfFrame{};
+        if (last == LastWait::FixedStep) co_await NextFixedStep{};
+        trace.push_back("awaited ends");
+    }
+    Routine StartThenAwait(LastWait last) {
+        RoutineHandle h = StartRoutine(Awaited(last));
+        co_await h;
+        trace.push_back("waiter resumes");
+    }
+    Routine Await(RoutineHandle h) {
+        co_await h;
+        trace.push_back("waiter resumes");
+    }
+
+protected:
+    void FixedUpdate() override { trace.push_back("fixed"); }
+    void Update() override { trace.push_back("update"); }
+    void LateUpdate() override { trace.push_back("late"); }
+};
+
+struct HandleWaitCase {
+    const char* name;
+    LastWait last;
+    bool waiterFirst;
+};
+
+class HandleWait : public RoutineTest, public ::testing::WithParamInterface<HandleWaitCase> {};
+
+TEST_P(HandleWait, ResumesInThePhaseTheAwaitedRoutineEnds) {
+    auto& h = *rt().CreateObject("host").AddComponent<PhaseHost>();
+    rt().Step(0.02);
+    if (GetParam().waiterFirst) {
+        h.StartRoutine(h.StartThenAwait(GetParam().last));
+    } else {
+        RoutineHandle awaited = h.StartRoutine(h.Awaited(GetParam().last));
+        h.StartRoutine(h.Await(awaited));
+    }
+    rt().StepFrames(6, 0.02);
+    auto end = std::find(h.trace.begin(), h.trace.end(), "awaited ends");
+    ASSERT_NE(end, h.trace.end());
+    ASSERT_NE(end + 1, h.trace.end());
+    EXPECT_EQ(*(end + 1), "waiter resumes");
+}
+
+const HandleWaitCase kHandleWaitCases[] = {
+    {"StartedAfterTheWaiterEndsInTheFrame", LastWait::Seconds, true},
+    {"StartedAfterTheWaiterEndsAtTheEndOfTheFrame", LastWait::EndOfFrame, true},
+    {"StartedAfterTheWaiterEndsAfterAFixedStep", LastWait::FixedStep, true},
+    {"StartedBeforeTheWaiterEndsAtTheEndOfTheFrame", LastWait::EndOfFrame, false},
+    {"StartedBeforeTheWaiterEndsAfterAFixedStep", LastWait::FixedStep, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, HandleWait, ::testing::ValuesIn(kHandleWaitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoutineTest, AStoppedRoutineReleasesItsWaiterInTheSameFrame) {
+    Host& h = MakeHost();
+    RoutineHandle forever = h.StartRoutine(h.Forever());
+    h.StartRoutine(h.WaitOther(forever));
+    rt().Step(0.02);
+    h.StopRoutine(forever);
+    rt().Step(0.02);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"tick", "other done"}));
+}
+
+// Reference parameters dangle while a routine waits; the routine type refuses them at compile time.
+static_assert(kSafeRoutineParameters<Host&, int, RoutineHandle, const Host*>);
+static_assert(kSafeRoutineParameters<const Transform&, float>);
+static_assert(!kSafeRoutineParameters<Host&, bool&>);
+static_assert(!kSafeRoutineParameters<Host&, const std::string&>);
+static_assert(!kSafeRoutineParameters<int&>);
+static_assert(!kSafeRoutineParameters<Host&&>);
+inline auto capturing = [n = 1] { return n; };
+static_assert(!kSafeRoutineParameters<const decltype(capturing)&>, "a capturing lambda's closure");
 
 }  // namespace
