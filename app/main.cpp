@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     engine::Runtime runtime;
     runtime.Service<engine::AssetDatabase>().LoadContent(root);
     auto& scenes = runtime.Service<engine::SceneLoader>();
-    scenes.OnSceneLoaded.Add(
+    auto loadedLine = scenes.OnSceneLoaded.Add(
         [](engine::Scene& s, engine::LoadMode) { engine::Log::Info("Tillbrook: scene '{}' loaded", s.Name()); });
     if (scenes.SceneCountInBuild() > 0)
         scenes.LoadScene(0);

@@ -29,10 +29,10 @@ struct SceneLoader::Job {
 SceneLoader::SceneLoader(Runtime& rt) : rt_(rt) {
     // Created first so it is destroyed last: queued scenes refer to its assets and ids.
     rt_.Service<AssetDatabase>();
-    unloadedToken_ = rt_.OnSceneUnloaded.Add([this](Scene& s) { SceneUnloaded(s); });
+    unloaded_ = rt_.OnSceneUnloaded.Add([this](Scene& s) { SceneUnloaded(s); });
 }
 
-SceneLoader::~SceneLoader() { rt_.OnSceneUnloaded.Remove(unloadedToken_); }
+SceneLoader::~SceneLoader() = default;
 
 AssetDatabase& SceneLoader::Assets() { return rt_.Service<AssetDatabase>(); }
 

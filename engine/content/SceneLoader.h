@@ -97,7 +97,7 @@ private:
     std::deque<std::unique_ptr<Job>> queue_;
     std::vector<std::weak_ptr<AsyncLoad>> issued_;
     bool scheduled_ = false;
-    EventToken unloadedToken_;
+    Subscription unloaded_;
 };
 
 }  // namespace engine

@@ -108,7 +108,7 @@ public:
     const std::vector<AuthoredCall>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 
-    EventToken AddListener(typename Event<Args...>::Handler fn) { return listeners_.Add(std::move(fn)); }
+    Subscription AddListener(typename Event<Args...>::Handler fn) { return listeners_.Add(std::move(fn)); }
     EventToken AddListener(const Object* owner, typename Event<Args...>::Handler fn) {
         return listeners_.Add(owner, std::move(fn));
     }
@@ -117,6 +117,7 @@ public:
         listeners_.Add(obj, member);
     }
     void RemoveListener(EventToken token) { listeners_.Remove(token); }
+    void RemoveListener(Subscription& subscription) { subscription.Reset(); }
     template <class C>
     void RemoveListener(C* obj, void (C::*member)(Args...)) {
         listeners_.Remove(obj, member);

@@ -42,10 +42,12 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 LogCapture::LogCapture() {
-    token_ = Log::OnMessage().Add([this](LogLevel level, const std::string& text) { lines_.push_back({level, text}); });
+    subscription_ = Log::OnMessage().Add([this](LogLevel level, const std::string& text) {
+        lines_.push_back({level, text});
+    });
 }
 
-LogCapture::~LogCapture() { Log::OnMessage().Remove(token_); }
+LogCapture::~LogCapture() = default;
 
 bool LogCapture::Contains(std::string_view text) const { return CountContaining(text) > 0; }
 

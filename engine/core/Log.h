@@ -67,7 +67,7 @@ public:
 
 private:
     std::vector<LogLine> lines_;
-    EventToken token_;
+    Subscription subscription_;
 };
 
 }  // namespace engine

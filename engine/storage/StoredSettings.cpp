@@ -456,9 +456,12 @@ StoredSettings& StoredSettings::Current() {
         current = std::make_unique<StoredSettings>(folder.empty() ? std::filesystem::path{} : folder / DatabaseName);
         // The run's settings are written when a runtime quits, as the last step of its teardown.
         static const bool hooked = [] {
-            Runtime::OnAnyQuit.Add([] {
-                if (auto& open = CurrentSlot()) open->Save();
-            });
+            // Reaches only the process-wide slot, so it stays for the whole run.
+            (void)Runtime::OnAnyQuit
+                .Add([] {
+                    if (auto& open = CurrentSlot()) open->Save();
+                })
+                .Release();
             return true;
         }();
         (void)hooked;

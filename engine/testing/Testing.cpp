@@ -28,6 +28,7 @@ RuntimeTest::RuntimeTest() : runtime_(std::make_unique<Runtime>()) {
 }
 
 RuntimeTest::~RuntimeTest() {
+    kept_.clear();
     runtime_.reset();
     StoredSettings::CloseCurrent();
     Log::SetEcho(true);

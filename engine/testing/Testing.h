@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -34,10 +35,16 @@ protected:
     // Like Restart, but the stored settings lose what was not saved, as in a crash. The quit still runs
     // its teardown, which is what a test of file writes on teardown needs to rule out separately.
     void Crash();
+    // Holds a handler added without an owner until the test ends (before its runtime goes, so teardown
+    // never calls into the test's finished locals).
+    void Keep(Subscription subscription) { kept_.push_back(std::move(subscription)); }
 
     TempDataFolder data;
     std::unique_ptr<Runtime> runtime_;
     LogCapture log;
+
+private:
+    std::vector<Subscription> kept_;
 };
 
 }  // namespace engine::testing

@@ -93,13 +93,13 @@ bool EditValue(const char* label, FieldKind kind, Json& v) {
 }  // namespace
 
 DebugOverlay::DebugOverlay() {
-    logToken_ = Log::OnMessage().Add([this](LogLevel level, const std::string& text) {
+    logSubscription_ = Log::OnMessage().Add([this](LogLevel level, const std::string& text) {
         lines_.push_back({level, text});
         if (lines_.size() > kConsoleLines) lines_.pop_front();
     });
 }
 
-DebugOverlay::~DebugOverlay() { Log::OnMessage().Remove(logToken_); }
+DebugOverlay::~DebugOverlay() = default;
 
 void DebugOverlay::Draw(Runtime& runtime, const FrameStats& stats) {
     if (!shown) return;

@@ -50,7 +50,7 @@ private:
         std::string text;
     };
     std::deque<Line> lines_;
-    EventToken logToken_;
+    Subscription logSubscription_;
     bool follow_ = true;
 };
 

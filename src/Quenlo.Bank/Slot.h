@@ -22,13 +22,14 @@ public:
 
     SlotEvent() : event_(std::make_shared<engine::Event<Args...>>()) {}
 
-    engine::EventToken Add(Handler fn) { return event_->Add(std::move(fn)); }
+    engine::Subscription Add(Handler fn) { return event_->Add(std::move(fn)); }
     engine::EventToken Add(const engine::Object* owner, Handler fn) { return event_->Add(owner, std::move(fn)); }
     template <class C>
     void Add(C* obj, void (C::*member)(Args...)) {
         event_->Add(obj, member);
     }
     void Remove(engine::EventToken token) { event_->Remove(token); }
+    void Remove(engine::Subscription& subscription) { subscription.Reset(); }
     template <class C>
     void Remove(C* obj, void (C::*member)(Args...)) {
         event_->Remove(obj, member);

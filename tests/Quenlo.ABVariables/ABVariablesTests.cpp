@@ -71,7 +71,7 @@ protected:
 TEST_F(ABTest, EveryResetRaisesTheChangeEvenWithoutAChange) {
     BoolAB* flag = Flag("franchise", true, false);
     std::vector<bool> heard;
-    flag->OnABValueChanged.Add([&](bool v) { heard.push_back(v); });
+    Keep(flag->OnABValueChanged.Add([&](bool v) { heard.push_back(v); }));
     flag->ResetFieldToDefault();
     flag->ResetFieldToDefault();
     EXPECT_THAT(heard, ElementsAre(true, true));
@@ -86,9 +86,9 @@ TEST_F(ABTest, ThePlaceholderResetsEveryFieldInListOrder) {
     auto* count = rt().CreateAsset<LongAB>("Count");
     count->abDefaultValue = int64_t{1} << 40;
     std::vector<std::string> order;
-    flag->OnABValueChanged.Add([&](bool) { order.push_back("flag"); });
-    ratio->OnABValueChanged.Add([&](double) { order.push_back("ratio"); });
-    count->OnABValueChanged.Add([&](int64_t) { order.push_back("count"); });
+    Keep(flag->OnABValueChanged.Add([&](bool) { order.push_back("flag"); }));
+    Keep(ratio->OnABValueChanged.Add([&](double) { order.push_back("ratio"); }));
+    Keep(count->OnABValueChanged.Add([&](int64_t) { order.push_back("count"); }));
     SourceOf<PlaceholderAB>(Set({flag, ratio, count}))->UpdateValuesABFields();
     EXPECT_THAT(order, ElementsAre("flag", "ratio", "count"));
     EXPECT_TRUE(flag->Value());

@@ -307,11 +307,11 @@ TEST_F(InventoryTest, AddAndRemoveReturnWhatDidNotFitOrWasMissing) {
         std::optional<std::pair<int32_t, int32_t>> changed;
         std::vector<std::pair<Resource*, int32_t>> moves;
         int full = 0, empty = 0;
-        auto t1 = inventory->OnAmountChanged.Add([&](int32_t o, int32_t n) { changed = {o, n}; });
-        auto t2 = inventory->OnAdd.Add([&](Resource* r, int32_t n) { moves.emplace_back(r, n); });
-        auto t3 = inventory->OnRemove.Add([&](Resource* r, int32_t n) { moves.emplace_back(r, n); });
-        auto t4 = inventory->OnFull.Add([&] { ++full; });
-        auto t5 = inventory->OnEmpty.Add([&] { ++empty; });
+        auto t1 = inventory->OnAmountChanged.Add([&](int32_t o, int32_t n) { changed = {o, n}; }).Release();
+        auto t2 = inventory->OnAdd.Add([&](Resource* r, int32_t n) { moves.emplace_back(r, n); }).Release();
+        auto t3 = inventory->OnRemove.Add([&](Resource* r, int32_t n) { moves.emplace_back(r, n); }).Release();
+        auto t4 = inventory->OnFull.Add([&] { ++full; }).Release();
+        auto t5 = inventory->OnEmpty.Add([&] { ++empty; }).Release();
 
         Resource* product = Product(c.product);
         int32_t leftover = 0;
@@ -356,20 +356,21 @@ TEST_F(InventoryTest, AddAndRemoveReturnWhatDidNotFitOrWasMissing) {
 TEST_F(InventoryTest, TheUpdateStepRaisesEachLayerInOrderAfterTheSlots) {
     Fill({{0, 2, 'A'}, {0, 3, 'A'}});
     std::vector<std::string> calls;
-    inventory->slots[1].OnAdd.Add([&](int32_t n) { calls.push_back("slot add " + std::to_string(n)); });
+    Keep(inventory->slots[1].OnAdd.Add([&](int32_t n) { calls.push_back("slot add " + std::to_string(n)); }));
     auto slotAny = Slot::OnAnyAdd.Add([&](int32_t n) { calls.push_back("any slot add " + std::to_string(n)); });
-    inventory->OnAmountChanged.Add(
-        [&](int32_t o, int32_t n) { calls.push_back("changed " + std::to_string(o) + " " + std::to_string(n)); });
-    inventory->OnAnyAmountChanged.Add([&](Inventory* i, int32_t, int32_t) {
+    Keep(inventory->OnAmountChanged.Add(
+        [&](int32_t o, int32_t n) { calls.push_back("changed " + std::to_string(o) + " " + std::to_string(n)); }));
+    Keep(inventory->OnAnyAmountChanged.Add([&](Inventory* i, int32_t, int32_t) {
         calls.push_back(i == inventory ? "any changed" : "any changed from elsewhere");
-    });
-    inventory->onAmountChangedEvent.AddListener([&] { calls.push_back("editor changed"); });
-    inventory->OnAdd.Add([&](Resource* r, int32_t n) { calls.push_back(r->Name() + " added " + std::to_string(n)); });
-    inventory->OnAnyAdd.Add([&](Inventory*, Resource*, int32_t) { calls.push_back("any added"); });
-    inventory->onAddEvent.AddListener([&] { calls.push_back("editor added"); });
-    inventory->OnFull.Add([&] { calls.push_back("full"); });
-    inventory->OnAnyFull.Add([&](Inventory*) { calls.push_back("any full"); });
-    inventory->onFullEvent.AddListener([&] { calls.push_back("editor full"); });
+    }));
+    Keep(inventory->onAmountChangedEvent.AddListener([&] { calls.push_back("editor changed"); }));
+    Keep(inventory->OnAdd.Add(
+        [&](Resource* r, int32_t n) { calls.push_back(r->Name() + " added " + std::to_string(n)); }));
+    Keep(inventory->OnAnyAdd.Add([&](Inventory*, Resource*, int32_t) { calls.push_back("any added"); }));
+    Keep(inventory->onAddEvent.AddListener([&] { calls.push_back("editor added"); }));
+    Keep(inventory->OnFull.Add([&] { calls.push_back("full"); }));
+    Keep(inventory->OnAnyFull.Add([&](Inventory*) { calls.push_back("any full"); }));
+    Keep(inventory->onFullEvent.AddListener([&] { calls.push_back("editor full"); }));
 
     EXPECT_EQ(inventory->Add(a, 5), 0);
     Slot::OnAnyAdd.Remove(slotAny);
@@ -383,7 +384,7 @@ TEST_F(InventoryTest, SlotsAreValuesThatStickWhenWrittenBack) {
     Fill({{1, 5, 'A'}});
     int changes = 0;
     Slot copy = (*inventory)[0];
-    copy.OnChanged.Add([&](int32_t, int32_t) { ++changes; });
+    Keep(copy.OnChanged.Add([&](int32_t, int32_t) { ++changes; }));
     copy.SetAmount(4);
     EXPECT_EQ(inventory->Amount(), 1);  // not written back yet
     inventory->SetSlot(0, copy);
@@ -401,8 +402,8 @@ TEST_F(InventoryTest, ClearRaisesOnlySlotEventsAndSetAmountCountsFromZero) {
     auto token = Slot::OnAnyChanged.Add([&](int32_t, int32_t) { ++slotChanges; });
     std::vector<std::pair<int32_t, int32_t>> totals;
     std::vector<std::pair<Resource*, int32_t>> adds;
-    inventory->OnAmountChanged.Add([&](int32_t o, int32_t n) { totals.emplace_back(o, n); });
-    inventory->OnAdd.Add([&](Resource* r, int32_t n) { adds.emplace_back(r, n); });
+    Keep(inventory->OnAmountChanged.Add([&](int32_t o, int32_t n) { totals.emplace_back(o, n); }));
+    Keep(inventory->OnAdd.Add([&](Resource* r, int32_t n) { adds.emplace_back(r, n); }));
 
     inventory->Clear();
     EXPECT_EQ(slotChanges, 2);

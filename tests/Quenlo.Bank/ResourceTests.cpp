@@ -82,13 +82,15 @@ protected:
 
     // Every layer of a write, as text, in the order raised.
     void Record(Resource& r) {
-        r.OnUpdateSave.Add([this](int32_t a, int32_t b) { calls.push_back(fmt("save", a, b)); });
+        Keep(r.OnUpdateSave.Add([this](int32_t a, int32_t b) { calls.push_back(fmt("save", a, b)); }));
         r.OnUpdateResource.Add(&r, [this](int32_t a, int32_t b) { calls.push_back(fmt("update", a, b)); });
-        anyToken = Resource::OnAnyUpdateResource.Add(
-            [this](Resource* res, int32_t a, int32_t b) { calls.push_back(fmt("any " + res->Name(), a, b)); });
-        r.OnUpdateResourceEditorEvent.AddListener([this] { calls.push_back("editor update"); });
-        r.OnGainResourceEditorEvent.AddListener([this] { calls.push_back("editor gain"); });
-        r.OnSpentResourceEditorEvent.AddListener([this] { calls.push_back("editor spent"); });
+        anyToken =
+            Resource::OnAnyUpdateResource
+                .Add([this](Resource* res, int32_t a, int32_t b) { calls.push_back(fmt("any " + res->Name(), a, b)); })
+                .Release();
+        Keep(r.OnUpdateResourceEditorEvent.AddListener([this] { calls.push_back("editor update"); }));
+        Keep(r.OnGainResourceEditorEvent.AddListener([this] { calls.push_back("editor gain"); }));
+        Keep(r.OnSpentResourceEditorEvent.AddListener([this] { calls.push_back("editor spent"); }));
     }
     static std::string fmt(const std::string& what, int32_t a, int32_t b) {
         return what + " " + std::to_string(a) + " " + std::to_string(b);
@@ -255,14 +257,14 @@ TEST_F(ResourceTest, ACurrencySharesTheStoredAmountOfAResourceNamedAlike) {
     currency->Initialize(registry, 0);
     EXPECT_EQ(currency->SaveKey(), money->SaveKey());
 
-    currency->OnUpdateCurrency.Add([this](int32_t a, int32_t b) { calls.push_back(fmt("update", a, b)); });
-    currency->OnUpdateCurrencyEditorEvent.AddListener([this] { calls.push_back("editor update"); });
-    registry->OnUpdateCurrency.AddListener([this] { calls.push_back("registry update"); });
+    Keep(currency->OnUpdateCurrency.Add([this](int32_t a, int32_t b) { calls.push_back(fmt("update", a, b)); }));
+    Keep(currency->OnUpdateCurrencyEditorEvent.AddListener([this] { calls.push_back("editor update"); }));
+    Keep(registry->OnUpdateCurrency.AddListener([this] { calls.push_back("registry update"); }));
     auto any = Currencies::OnAnyCurrencyUpdate.Add([this](int32_t a, int32_t b) { calls.push_back(fmt("any", a, b)); });
     auto custom = Currencies::OnCustomCurrencyUpdate.Add(
         [this](Currency* c, int32_t a, int32_t b) { calls.push_back(fmt("custom " + c->Name(), a, b)); });
-    currency->OnGainCurrencyEditorEvent.AddListener([this] { calls.push_back("editor gain"); });
-    registry->OnGainCurrency.AddListener([this] { calls.push_back("registry gain"); });
+    Keep(currency->OnGainCurrencyEditorEvent.AddListener([this] { calls.push_back("editor gain"); }));
+    Keep(registry->OnGainCurrency.AddListener([this] { calls.push_back("registry gain"); }));
 
     currency->Gain(8);
     EXPECT_EQ(calls, (std::vector<std::string>{"update 0 8", "editor update", "registry update", "any 0 8",

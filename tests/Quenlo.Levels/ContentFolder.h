@@ -29,8 +29,8 @@ protected:
     // Loads what was written and starts recording the loader's loads and unloads.
     void LoadContent() {
         EXPECT_TRUE(db().LoadContent(root)) << (db().Problems().empty() ? "" : db().Problems()[0].Text());
-        loader().OnSceneLoaded.Add([this](engine::Scene& s, engine::LoadMode) { loaded.push_back(s.Name()); });
-        rt().OnSceneUnloaded.Add([this](engine::Scene& s) { unloaded.push_back(s.Name()); });
+        Keep(loader().OnSceneLoaded.Add([this](engine::Scene& s, engine::LoadMode) { loaded.push_back(s.Name()); }));
+        Keep(rt().OnSceneUnloaded.Add([this](engine::Scene& s) { unloaded.push_back(s.Name()); }));
     }
 
     // Names of the loaded scenes, in load order, without the scene of objects kept across loads.

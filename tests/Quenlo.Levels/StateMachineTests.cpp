@@ -55,8 +55,10 @@ protected:
             State* state = s.Get();
             subs.On(state->OnExitEvent, [this, state] { journal.push_back("exit " + Name(state)); });
             subs.On(state->OnEnterEvent, [this, state] { journal.push_back("enter " + Name(state)); });
-            state->OnExitEditorEvent.AddListener([this, state] { journal.push_back("exit-editor " + Name(state)); });
-            state->OnEnterEditorEvent.AddListener([this, state] { journal.push_back("enter-editor " + Name(state)); });
+            Keep(state->OnExitEditorEvent.AddListener(
+                [this, state] { journal.push_back("exit-editor " + Name(state)); }));
+            Keep(state->OnEnterEditorEvent.AddListener(
+                [this, state] { journal.push_back("enter-editor " + Name(state)); }));
         }
         subs.On(PauseState::OnPause, [this] {
             journal.push_back("OnPause scale=" + std::to_string(static_cast<int>(engine::Time::TimeScale())));
@@ -261,11 +263,11 @@ TEST_F(StateMachineTest, LevelEditorEventsRelayFiveEventsUntilDestroyed) {
     auto& o = rt().CreateObject("Relay");
     auto* relay = o.AddComponent<Quenlo::Levels::Utils::LevelEditorEvents>();
     std::vector<std::string> relayed;
-    relay->OnStartLevel.AddListener([&] { relayed.push_back("start"); });
-    relay->OnWinLevel.AddListener([&] { relayed.push_back("win"); });
-    relay->OnLoseLevel.AddListener([&] { relayed.push_back("lose"); });
-    relay->OnPaused.AddListener([&] { relayed.push_back("paused"); });
-    relay->OnResumed.AddListener([&] { relayed.push_back("resumed"); });
+    Keep(relay->OnStartLevel.AddListener([&] { relayed.push_back("start"); }));
+    Keep(relay->OnWinLevel.AddListener([&] { relayed.push_back("win"); }));
+    Keep(relay->OnLoseLevel.AddListener([&] { relayed.push_back("lose"); }));
+    Keep(relay->OnPaused.AddListener([&] { relayed.push_back("paused"); }));
+    Keep(relay->OnResumed.AddListener([&] { relayed.push_back("resumed"); }));
     o.SetActive(false);  // the relay hears the events whether or not its object is active
 
     start->Active();

@@ -19,7 +19,8 @@ public:
 
     template <class... Args, class F>
     void On(engine::Event<Args...>& event, F&& handler) {
-        engine::EventToken token = event.Add(typename engine::Event<Args...>::Handler(std::forward<F>(handler)));
+        engine::EventToken token =
+            event.Add(typename engine::Event<Args...>::Handler(std::forward<F>(handler))).Release();
         undo_.push_back([&event, token] { event.Remove(token); });
     }
 

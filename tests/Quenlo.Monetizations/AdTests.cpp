@@ -90,8 +90,8 @@ protected:
               Layer{"success", &ad->OnSuccess, &ad->OnSuccessEditorEvent},
               Layer{"fail", &ad->OnFail, &ad->OnFailEditorEvent}, Layer{"end", &ad->OnEnd, &ad->OnEndEditorEvent}}) {
             std::string name = l.name;
-            l.instance->Add([this, name] { events.push_back(name); });
-            l.list->AddListener([this, name] { events.push_back("list " + name); });
+            Keep(l.instance->Add([this, name] { events.push_back(name); }));
+            Keep(l.list->AddListener([this, name] { events.push_back("list " + name); }));
         }
     }
     // The placements' class-wide events and the hub's layers.
@@ -110,11 +110,11 @@ protected:
                        Layer{"hub fail", &Monetization::OnAnyAdFail, &hub->OnAnyAdFailEditorEvent},
                        Layer{"hub ended", &Monetization::OnAnyAdEnded, &hub->OnAnyAdEndedEditorEvent}}) {
             std::string name = l.name;
-            tokens.push_back(l.any->Add([add, name](Ad* a) { add(name + " " + NameOf(a)); }));
-            if (l.list) l.list->AddListener([add, name] { add("list " + name); });
+            tokens.push_back(l.any->Add([add, name](Ad* a) { add(name + " " + NameOf(a)); }).Release());
+            if (l.list) Keep(l.list->AddListener([add, name] { add("list " + name); }));
         }
-        tokens.push_back(Monetization::OnShowingAd.Add([add] { add("showing"); }));
-        tokens.push_back(Monetization::OnHideAd.Add([add] { add("hide"); }));
+        tokens.push_back(Monetization::OnShowingAd.Add([add] { add("showing"); }).Release());
+        tokens.push_back(Monetization::OnHideAd.Add([add] { add("hide"); }).Release());
     }
     std::vector<std::string> Take() { return std::exchange(events, {}); }
 
@@ -249,7 +249,7 @@ TEST_F(AdTest, ARequestWhileAnotherAdShowsLeavesThatAdAlone) {
     EXPECT_EQ(hub->LastAd(), boost);
     EXPECT_TRUE(FPSCounter::IsStopped()) << "the shown ad still covers the screen";
     int granted = 0;
-    boost->OnSuccess.Add([&] { ++granted; });
+    Keep(boost->OnSuccess.Add([&] { ++granted; }));
     rt().StepSeconds(2.1);
     EXPECT_EQ(granted, 1);
     EXPECT_FALSE(hub->IsShowingAd());
@@ -372,11 +372,11 @@ TEST_F(AdTest, AnUnknownInterstitialOutcomeGrantsNoReward) {
 
 TEST_F(AdTest, OffersRaiseTheirListBeforeTheClassWideEvent) {
     std::vector<std::string> got;
-    boost->OnOffer.Add([&] { got.push_back("offer"); });
-    boost->OnOfferEditorEvent.AddListener([&] { got.push_back("list offer"); });
+    Keep(boost->OnOffer.Add([&] { got.push_back("offer"); }));
+    Keep(boost->OnOfferEditorEvent.AddListener([&] { got.push_back("list offer"); }));
     auto token = RewardVideoAd::OnAnyOffer.Add([&](RewardVideoAd*) { got.push_back("any offer"); });
-    boost->OnAccept.Add([&] { got.push_back("accept"); });
-    boost->OnRefused.Add([&] { got.push_back("refused"); });
+    Keep(boost->OnAccept.Add([&] { got.push_back("accept"); }));
+    Keep(boost->OnRefused.Add([&] { got.push_back("refused"); }));
     boost->Offer();
     boost->Accept();
     boost->Refused();

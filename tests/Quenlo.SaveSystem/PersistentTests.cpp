@@ -120,21 +120,21 @@ TEST_F(PersistentTest, LoadAndSaveRaiseTheirThreeLayersBeforeTheWrite) {
     Market m = BuildMarket();
     auto* p = m.paid;
     std::vector<std::string> seen;
-    p->OnSave.Add([&](int32_t v) {
+    Keep(p->OnSave.Add([&](int32_t v) {
         seen.push_back("OnSave " + std::to_string(v));
         seen.push_back("stored " + std::to_string(StoredSettings::Current().GetInt(p->Key(), -1)));
-    });
-    p->OnAnySave.Add([&](auto* sender, int32_t v) {
+    }));
+    Keep(p->OnAnySave.Add([&](auto* sender, int32_t v) {
         EXPECT_EQ(sender, p);
         seen.push_back("OnAnySave " + std::to_string(v));
-    });
-    p->onSaveEvent.AddListener([&](int32_t v) { seen.push_back("onSaveEvent " + std::to_string(v)); });
-    p->OnLoad.Add([&](int32_t v) { seen.push_back("OnLoad " + std::to_string(v)); });
-    p->OnAnyLoad.Add([&](auto* sender, int32_t v) {
+    }));
+    Keep(p->onSaveEvent.AddListener([&](int32_t v) { seen.push_back("onSaveEvent " + std::to_string(v)); }));
+    Keep(p->OnLoad.Add([&](int32_t v) { seen.push_back("OnLoad " + std::to_string(v)); }));
+    Keep(p->OnAnyLoad.Add([&](auto* sender, int32_t v) {
         EXPECT_EQ(sender, p);
         seen.push_back("OnAnyLoad " + std::to_string(v));
-    });
-    p->onLoadEvent.AddListener([&](int32_t v) { seen.push_back("onLoadEvent " + std::to_string(v)); });
+    }));
+    Keep(p->onLoadEvent.AddListener([&](int32_t v) { seen.push_back("onLoadEvent " + std::to_string(v)); }));
 
     p->SetValue(9);
     EXPECT_EQ(p->Value(), 9);

@@ -35,10 +35,12 @@ const std::string VersionKey(ClearSaveDataBeforeVersion::ActualDatabaseKey);
 class VersionCheckTest : public SaveTest {
 protected:
     VersionCheckTest() {
-        tested = ClearSaveDataBeforeVersion::OnTestDatabase.Add(
-            [this](int a, int b, int c) { onTest.emplace_back(a, b, c); });
-        posTested = ClearSaveDataBeforeVersion::OnPosTestDatabase.Add(
-            [this](int a, int b, int c) { onPosTest.emplace_back(a, b, c); });
+        tested = ClearSaveDataBeforeVersion::OnTestDatabase
+                     .Add([this](int a, int b, int c) { onTest.emplace_back(a, b, c); })
+                     .Release();
+        posTested = ClearSaveDataBeforeVersion::OnPosTestDatabase
+                        .Add([this](int a, int b, int c) { onPosTest.emplace_back(a, b, c); })
+                        .Release();
     }
     ~VersionCheckTest() override {
         ClearSaveDataBeforeVersion::OnTestDatabase.Remove(tested);

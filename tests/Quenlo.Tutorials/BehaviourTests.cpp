@@ -150,8 +150,8 @@ TEST_F(BehaviourTest, TheTimerStepCompletesAfterItsTimeUnlessTheStepEndsFirst) {
 TEST_F(BehaviourTest, StepEventsForwardTheStartAndTheEnd) {
     auto& forward = Make<Quenlo::Tutorials::StepEvents>([&](Quenlo::Tutorials::StepEvents& e) {
         e.step.Reset(StepOf(main, 0));
-        e.onStartStep.AddListener([this] { calls.push_back("onStartStep"); });
-        e.onEndStep.AddListener([this] { calls.push_back("onEndStep"); });
+        Keep(e.onStartStep.AddListener([this] { calls.push_back("onStartStep"); }));
+        Keep(e.onEndStep.AddListener([this] { calls.push_back("onEndStep"); }));
     });
     main->StartTutorial();
     StepOf(main, 0)->Next();

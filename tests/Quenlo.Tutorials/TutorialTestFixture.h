@@ -43,33 +43,35 @@ protected:
     // Records every layer of the tutorial and its steps, each line naming the layer and its argument.
     void Record(Tutorial* t) {
         auto add = [this](const std::string& line) { events.push_back(line); };
-        t->OnTutorialStarted.Add([add] { add("started"); });
-        t->OnTutorialEnded.Add([add] { add("ended"); });
-        t->OnTutorialSkipped.Add([add] { add("skipped"); });
-        t->OnTutorialAdvanced.Add([add] { add("advanced"); });
-        t->OnTutorialStepChanged.Add([add](Step* s) { add("stepChanged " + NameOf(s)); });
-        t->OnStepCompleted.Add([add](Step* s) { add("stepCompleted " + NameOf(s)); });
-        t->OnTutorialStartedEditorEvent.AddListener([add] { add("list started"); });
-        t->OnTutorialEndedEditorEvent.AddListener([add] { add("list ended"); });
-        t->OnTutorialSkippedEditorEvent.AddListener([add] { add("list skipped"); });
-        t->OnTutorialAdvancedEditorEvent.AddListener([add] { add("list advanced"); });
-        t->OnTutorialStepChangedEditorEvent.AddListener([add](Step* s) { add("list stepChanged " + NameOf(s)); });
-        t->OnStepCompletedEditorEvent.AddListener([add](Step* s) { add("list stepCompleted " + NameOf(s)); });
+        Keep(t->OnTutorialStarted.Add([add] { add("started"); }));
+        Keep(t->OnTutorialEnded.Add([add] { add("ended"); }));
+        Keep(t->OnTutorialSkipped.Add([add] { add("skipped"); }));
+        Keep(t->OnTutorialAdvanced.Add([add] { add("advanced"); }));
+        Keep(t->OnTutorialStepChanged.Add([add](Step* s) { add("stepChanged " + NameOf(s)); }));
+        Keep(t->OnStepCompleted.Add([add](Step* s) { add("stepCompleted " + NameOf(s)); }));
+        Keep(t->OnTutorialStartedEditorEvent.AddListener([add] { add("list started"); }));
+        Keep(t->OnTutorialEndedEditorEvent.AddListener([add] { add("list ended"); }));
+        Keep(t->OnTutorialSkippedEditorEvent.AddListener([add] { add("list skipped"); }));
+        Keep(t->OnTutorialAdvancedEditorEvent.AddListener([add] { add("list advanced"); }));
+        Keep(t->OnTutorialStepChangedEditorEvent.AddListener([add](Step* s) { add("list stepChanged " + NameOf(s)); }));
+        Keep(t->OnStepCompletedEditorEvent.AddListener([add](Step* s) { add("list stepCompleted " + NameOf(s)); }));
         for (auto& ref : t->steps) {
             Step* s = ref.Get();
-            s->OnStart.Add([add, s] { add("start " + s->Name()); });
-            s->OnEnd.Add([add, s] { add("end " + s->Name()); });
+            Keep(s->OnStart.Add([add, s] { add("start " + s->Name()); }));
+            Keep(s->OnEnd.Add([add, s] { add("end " + s->Name()); }));
         }
-        classTokens.push_back(Tutorial::OnAnyTutorialStarted.Add([add](Tutorial*) { add("any started"); }));
-        classTokens.push_back(Tutorial::OnAnyTutorialEnded.Add([add](Tutorial*) { add("any ended"); }));
-        classTokens.push_back(Tutorial::OnAnyTutorialSkipped.Add([add](Tutorial*) { add("any skipped"); }));
-        classTokens.push_back(Tutorial::OnAnyTutorialAdvanced.Add([add](Tutorial*) { add("any advanced"); }));
+        classTokens.push_back(Tutorial::OnAnyTutorialStarted.Add([add](Tutorial*) { add("any started"); }).Release());
+        classTokens.push_back(Tutorial::OnAnyTutorialEnded.Add([add](Tutorial*) { add("any ended"); }).Release());
+        classTokens.push_back(Tutorial::OnAnyTutorialSkipped.Add([add](Tutorial*) { add("any skipped"); }).Release());
+        classTokens.push_back(Tutorial::OnAnyTutorialAdvanced.Add([add](Tutorial*) { add("any advanced"); }).Release());
         classTokens.push_back(
-            Tutorial::OnAnyTutorialStepChanged.Add([add](Tutorial*, Step* s) { add("any stepChanged " + NameOf(s)); }));
+            Tutorial::OnAnyTutorialStepChanged.Add([add](Tutorial*, Step* s) { add("any stepChanged " + NameOf(s)); })
+                .Release());
         classTokens.push_back(
-            Tutorial::OnAnyStepCompleted.Add([add](Tutorial*, Step* s) { add("any stepCompleted " + NameOf(s)); }));
-        classTokens.push_back(Step::OnAnyStepStarted.Add([add](Step* s) { add("any start " + s->Name()); }));
-        classTokens.push_back(Step::OnAnyStepEnd.Add([add](Step* s) { add("any end " + s->Name()); }));
+            Tutorial::OnAnyStepCompleted.Add([add](Tutorial*, Step* s) { add("any stepCompleted " + NameOf(s)); })
+                .Release());
+        classTokens.push_back(Step::OnAnyStepStarted.Add([add](Step* s) { add("any start " + s->Name()); }).Release());
+        classTokens.push_back(Step::OnAnyStepEnd.Add([add](Step* s) { add("any end " + s->Name()); }).Release());
     }
     std::vector<std::string> Take() { return std::exchange(events, {}); }
 

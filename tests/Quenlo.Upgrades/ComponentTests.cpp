@@ -103,8 +103,8 @@ TEST_F(ComponentTest, ThePresentersSwitchTheirObjects) {
 
     auto* events = holder.AddComponent<Quenlo::Upgrades::UnlockableEvents>();
     Calls got;
-    events->OnSetLock.AddListener([&] { got.push_back("set lock"); });
-    events->OnUnlock.AddListener([&] { got.push_back("unlock"); });
+    Keep(events->OnSetLock.AddListener([&] { got.push_back("set lock"); }));
+    Keep(events->OnUnlock.AddListener([&] { got.push_back("unlock"); }));
     events->SetLock();
     events->Unlock();
     EXPECT_EQ(got, (Calls{"set lock", "unlock"}));
@@ -122,9 +122,10 @@ TEST_F(ComponentTest, TheComponentTwinKeepsItsLevelInItsPersistentComponent) {
     rt().BringToLife(kiosk);
 
     Calls got;
-    twin->OnUpdateLevel.Add(
-        [&](int32_t a, int32_t b) { got.push_back("update " + std::to_string(a) + " " + std::to_string(b)); });
-    twin->OnUpdateLevelEditorEvent.AddListener([&](UpgradeBehaviour* u) { got.push_back(u == twin ? "editor" : "?"); });
+    Keep(twin->OnUpdateLevel.Add(
+        [&](int32_t a, int32_t b) { got.push_back("update " + std::to_string(a) + " " + std::to_string(b)); }));
+    Keep(twin->OnUpdateLevelEditorEvent.AddListener(
+        [&](UpgradeBehaviour* u) { got.push_back(u == twin ? "editor" : "?"); }));
     auto any = UpgradeBehaviour::OnAnyUpdateLevel.Add([&](int32_t, int32_t) { got.push_back("any"); });
     auto anyMax =
         UpgradeBehaviour::OnAnyReachMaxLevel.Add([&](int32_t o) { got.push_back("max " + std::to_string(o)); });

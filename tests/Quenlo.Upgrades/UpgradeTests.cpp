@@ -25,25 +25,31 @@ std::string Text(const std::string& what, int32_t a, int32_t b) {
 class LevelEventsTest : public UpgradeTest {
 protected:
     void Record(Upgrade& u) {
-        u.OnUpdateLevel.Add([this](int32_t a, int32_t b) { calls.push_back(Text("update", a, b)); });
-        u.OnIncreaseLevel.Add([this](int32_t a, int32_t b) { calls.push_back(Text("increase", a, b)); });
-        u.OnResetLevel.Add([this] { calls.push_back("reset"); });
-        u.OnReachMaxLevel.Add([this](int32_t o) { calls.push_back("max " + std::to_string(o)); });
-        u.onUnlockEvent.AddListener([this] { calls.push_back("editor unlock"); });
-        u.OnUpdateLevelEditorEvent.AddListener([this](Upgrade*) { calls.push_back("editor update"); });
-        u.OnReachMaxLevelEditorEvent.AddListener([this](Upgrade*) { calls.push_back("editor max"); });
+        Keep(u.OnUpdateLevel.Add([this](int32_t a, int32_t b) { calls.push_back(Text("update", a, b)); }));
+        Keep(u.OnIncreaseLevel.Add([this](int32_t a, int32_t b) { calls.push_back(Text("increase", a, b)); }));
+        Keep(u.OnResetLevel.Add([this] { calls.push_back("reset"); }));
+        Keep(u.OnReachMaxLevel.Add([this](int32_t o) { calls.push_back("max " + std::to_string(o)); }));
+        Keep(u.onUnlockEvent.AddListener([this] { calls.push_back("editor unlock"); }));
+        Keep(u.OnUpdateLevelEditorEvent.AddListener([this](Upgrade*) { calls.push_back("editor update"); }));
+        Keep(u.OnReachMaxLevelEditorEvent.AddListener([this](Upgrade*) { calls.push_back("editor max"); }));
         calls.clear();  // the class-wide layers heard what came before
     }
     LevelEventsTest() {
-        tokens.push_back(Upgrade::OnAnyUpdateLevel.Add(
-            [this](Upgrade* x, int32_t a, int32_t b) { calls.push_back(Text("any update " + x->Name(), a, b)); }));
-        tokens.push_back(Upgrade::OnAnyIncreaseLevel.Add(
-            [this](Upgrade*, int32_t a, int32_t b) { calls.push_back(Text("any increase", a, b)); }));
-        tokens.push_back(Upgrade::OnUnlock.Add([this] { calls.push_back("unlock"); }));
-        tokens.push_back(Upgrade::OnAnyUnlock.Add([this](Upgrade*) { calls.push_back("any unlock"); }));
-        tokens.push_back(Upgrade::OnAnyResetLevel.Add([this] { calls.push_back("any reset"); }));
+        tokens.push_back(Upgrade::OnAnyUpdateLevel
+                             .Add([this](Upgrade* x, int32_t a, int32_t b) {
+                                 calls.push_back(Text("any update " + x->Name(), a, b));
+                             })
+                             .Release());
         tokens.push_back(
-            Upgrade::OnAnyReachMaxLevel.Add([this](int32_t o) { calls.push_back("any max " + std::to_string(o)); }));
+            Upgrade::OnAnyIncreaseLevel
+                .Add([this](Upgrade*, int32_t a, int32_t b) { calls.push_back(Text("any increase", a, b)); })
+                .Release());
+        tokens.push_back(Upgrade::OnUnlock.Add([this] { calls.push_back("unlock"); }).Release());
+        tokens.push_back(Upgrade::OnAnyUnlock.Add([this](Upgrade*) { calls.push_back("any unlock"); }).Release());
+        tokens.push_back(Upgrade::OnAnyResetLevel.Add([this] { calls.push_back("any reset"); }).Release());
+        tokens.push_back(
+            Upgrade::OnAnyReachMaxLevel.Add([this](int32_t o) { calls.push_back("any max " + std::to_string(o)); })
+                .Release());
     }
     ~LevelEventsTest() override {
         for (auto t : tokens) {
@@ -120,10 +126,10 @@ TEST_F(LevelEventsTest, TheMaximumWrapsTheLevelAround) {
     auto* events = holder.AddComponent<UpgradeEvents>();
     events->upgrade = day;
     Calls reactions;
-    events->onUpdateLevel.AddListener([&] { reactions.push_back("onUpdateLevel"); });
-    events->onIncreaseLevel.AddListener([&] { reactions.push_back("onIncreaseLevel"); });
-    events->onUnlock.AddListener([&] { reactions.push_back("onUnlock"); });
-    events->onFirstLevel.AddListener([&] { reactions.push_back("onFirstLevel"); });
+    Keep(events->onUpdateLevel.AddListener([&] { reactions.push_back("onUpdateLevel"); }));
+    Keep(events->onIncreaseLevel.AddListener([&] { reactions.push_back("onIncreaseLevel"); }));
+    Keep(events->onUnlock.AddListener([&] { reactions.push_back("onUnlock"); }));
+    Keep(events->onFirstLevel.AddListener([&] { reactions.push_back("onFirstLevel"); }));
     rt().BringToLife(holder);
 
     Record(*day);
@@ -271,9 +277,9 @@ TEST_F(UpgradeTest, UpgradeEventsReactToTheLevelWhenTheyStart) {
     auto add = [&](const std::string& name) {
         auto* events = rt().CreateObject(name).AddComponent<UpgradeEvents>();
         events->upgrade = hired;
-        events->onStartUnlocked.AddListener([&got, name] { got.push_back(name + " unlocked"); });
-        events->onStartLocked.AddListener([&got, name] { got.push_back(name + " locked"); });
-        events->onStartWithoutLevel.AddListener([&got, name] { got.push_back(name + " without level"); });
+        Keep(events->onStartUnlocked.AddListener([&got, name] { got.push_back(name + " unlocked"); }));
+        Keep(events->onStartLocked.AddListener([&got, name] { got.push_back(name + " locked"); }));
+        Keep(events->onStartWithoutLevel.AddListener([&got, name] { got.push_back(name + " without level"); }));
     };
     add("a");
     rt().StepFrames(1);

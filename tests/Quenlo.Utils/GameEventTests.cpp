@@ -30,9 +30,9 @@ protected:
 
 TEST_F(GameEventTest, ARaiseWithoutASenderReachesOnlyThePlainSubscribers) {
     auto& channel = Channel<IntGameEvent>();
-    channel.OnRaised.Add([&] { trace.push_back("plain"); });
-    channel.OnRaisedWithSender.Add([&](Object*) { trace.push_back("sender"); });
-    channel.OnRaisedWithArgsSender.Add([&](Object*, int32_t) { trace.push_back("value"); });
+    Keep(channel.OnRaised.Add([&] { trace.push_back("plain"); }));
+    Keep(channel.OnRaisedWithSender.Add([&](Object*) { trace.push_back("sender"); }));
+    Keep(channel.OnRaisedWithArgsSender.Add([&](Object*, int32_t) { trace.push_back("value"); }));
 
     channel.Raise();
     EXPECT_EQ(trace, (std::vector<std::string>{"plain"}));
@@ -46,15 +46,15 @@ TEST_F(GameEventTest, ATypedRaiseRunsAllPlainThenAllSenderThenAllValueSubscriber
     auto& channel = Channel<StringGameEvent>();
     auto& sender = Channel<GameEvent>();
     // Subscribed interleaved and in reverse: the order of the lists decides, not the order of subscribing.
-    channel.OnRaisedWithArgsSender.Add([&](Object* s, const std::string& v) {
+    Keep(channel.OnRaisedWithArgsSender.Add([&](Object* s, const std::string& v) {
         trace.push_back("value1 " + v + (s == &sender ? " from sender" : ""));
-    });
-    channel.OnRaisedWithSender.Add(
-        [&](Object* s) { trace.push_back(std::string("sender1") + (s == &sender ? " ok" : "")); });
-    channel.OnRaised.Add([&] { trace.push_back("plain1"); });
-    channel.OnRaisedWithArgsSender.Add([&](Object*, const std::string& v) { trace.push_back("value2 " + v); });
-    channel.OnRaisedWithSender.Add([&](Object*) { trace.push_back("sender2"); });
-    channel.OnRaised.Add([&] { trace.push_back("plain2"); });
+    }));
+    Keep(channel.OnRaisedWithSender.Add(
+        [&](Object* s) { trace.push_back(std::string("sender1") + (s == &sender ? " ok" : "")); }));
+    Keep(channel.OnRaised.Add([&] { trace.push_back("plain1"); }));
+    Keep(channel.OnRaisedWithArgsSender.Add([&](Object*, const std::string& v) { trace.push_back("value2 " + v); }));
+    Keep(channel.OnRaisedWithSender.Add([&](Object*) { trace.push_back("sender2"); }));
+    Keep(channel.OnRaised.Add([&] { trace.push_back("plain2"); }));
 
     channel.Raise(&sender, "hello");
     EXPECT_EQ(trace, (std::vector<std::string>{"plain1", "plain2", "sender1 ok", "sender2", "value1 hello from sender",
@@ -65,9 +65,9 @@ TEST_F(GameEventTest, SafeRaiseIgnoresAnEmptyOrDestroyedChannel) {
     using GameEventExtensionMethods::SafeRaise;
     auto& channel = Channel<IntGameEvent>();
     int plain = 0, withSender = 0, values = 0;
-    channel.OnRaised.Add([&] { ++plain; });
-    channel.OnRaisedWithSender.Add([&](Object*) { ++withSender; });
-    channel.OnRaisedWithArgsSender.Add([&](Object*, int32_t v) { values += v; });
+    Keep(channel.OnRaised.Add([&] { ++plain; }));
+    Keep(channel.OnRaisedWithSender.Add([&](Object*) { ++withSender; }));
+    Keep(channel.OnRaisedWithArgsSender.Add([&](Object*, int32_t v) { values += v; }));
 
     Ref<IntGameEvent> ref(&channel);
     SafeRaise(ref);
@@ -120,8 +120,8 @@ TEST_F(GameEventTest, ListenersWithoutChannelsSubscribeNothing) {
     auto* single = o.AddComponent<GameEventListener>();
     auto* multi = o.AddComponent<MultiGameEventsListener>();
     int heard = 0;
-    single->OnEventRaise.AddListener([&] { ++heard; });
-    multi->onEventRaise.AddListener([&] { ++heard; });
+    Keep(single->OnEventRaise.AddListener([&] { ++heard; }));
+    Keep(multi->onEventRaise.AddListener([&] { ++heard; }));
     single->SetEnabled(false);
     single->SetEnabled(true);
     multi->SetEnabled(false);
@@ -138,7 +138,7 @@ TEST_F(GameEventTest, AMultiListenerHearsEveryChannelAndAChannelListedTwiceTwice
     auto* multi = o.AddComponent<MultiGameEventsListener>();
     multi->gameEvents = {Ref<GameEvent>(&a), Ref<GameEvent>(), Ref<GameEvent>(&b), Ref<GameEvent>(&a)};
     int heard = 0;
-    multi->onEventRaise.AddListener([&] { ++heard; });
+    Keep(multi->onEventRaise.AddListener([&] { ++heard; }));
     rt().BringToLife(o);
 
     b.Raise();
@@ -158,7 +158,7 @@ TEST_F(GameEventTest, ADestroyedListenerIsNeverCalledAgain) {
     auto* listener = o.AddComponent<GameEventListener>();
     listener->channel = &channel;
     int heard = 0;
-    listener->OnEventRaise.AddListener([&] { ++heard; });
+    Keep(listener->OnEventRaise.AddListener([&] { ++heard; }));
     rt().BringToLife(o);
     rt().Destroy(&o);
     rt().Step(1.0 / 60);
@@ -172,7 +172,7 @@ TEST_F(GameEventTest, InputToActionRunsItsListInTheFrameTheKeyGoesDown) {
     auto* shortcut = o.AddComponent<InputToAction>();
     shortcut->inputKey = engine::Key::K;
     int actions = 0;
-    shortcut->onActionEvent.AddListener([&] { ++actions; });
+    Keep(shortcut->onActionEvent.AddListener([&] { ++actions; }));
 
     input.Driver().PressKey(engine::Key::J);
     rt().Step(1.0 / 60);

@@ -80,7 +80,7 @@ TEST_F(PresentationHelperTest, WorldRectAndOverlaps) {
 TEST_F(PresentationHelperTest, AButtonClickRaisesTheChannelWithTheSourceAsSender) {
     auto* channel = rt().CreateAsset<Quenlo::Utils::GameEvent>("Opened");
     std::vector<engine::Object*> senders;
-    channel->OnRaisedWithSender.Add([&](engine::Object* s) { senders.push_back(s); });
+    Keep(channel->OnRaisedWithSender.Add([&](engine::Object* s) { senders.push_back(s); }));
 
     SceneObject& o = rt().CreateDormantObject("OpenButton", nullptr, rt().CreateScene("UI"));
     engine::ui::RequireRectTransform(o);

@@ -46,12 +46,18 @@ protected:
 
 struct Seen {
     std::vector<std::string> list;
+    std::vector<engine::Subscription> subs;
     void Watch(ColliderHelper& h) {
-        h.OnContactEntered.Add([this](engine::Collider* c) { list.push_back("enter " + c->Owner().Name()); });
-        h.OnContactStayed.Add([this](engine::Collider* c) { list.push_back("stay " + c->Owner().Name()); });
-        h.OnContactExited.Add([this](engine::Collider* c) { list.push_back("exit " + c->Owner().Name()); });
-        h.OnColliderEnter.Add([this](const engine::Collision& c) { list.push_back("hit " + c.Object()->Name()); });
-        h.OnColliderExit.Add([this](const engine::Collision& c) { list.push_back("unhit " + c.Object()->Name()); });
+        subs.push_back(
+            h.OnContactEntered.Add([this](engine::Collider* c) { list.push_back("enter " + c->Owner().Name()); }));
+        subs.push_back(
+            h.OnContactStayed.Add([this](engine::Collider* c) { list.push_back("stay " + c->Owner().Name()); }));
+        subs.push_back(
+            h.OnContactExited.Add([this](engine::Collider* c) { list.push_back("exit " + c->Owner().Name()); }));
+        subs.push_back(
+            h.OnColliderEnter.Add([this](const engine::Collision& c) { list.push_back("hit " + c.Object()->Name()); }));
+        subs.push_back(h.OnColliderExit.Add(
+            [this](const engine::Collision& c) { list.push_back("unhit " + c.Object()->Name()); }));
     }
     size_t Count(const std::string& prefix) const {
         size_t n = 0;
@@ -184,7 +190,7 @@ protected:
         auto* q = Object("Query", at).AddComponent<CollisionWithLayer>();
         q->boxSize = Vec3(2.f);
         reports = 0;
-        q->OnLayerCollision.Add([this](engine::Collider*) { ++reports; });
+        Keep(q->OnLayerCollision.Add([this](engine::Collider*) { ++reports; }));
         rt().Step(0);  // queries start with the physics steps after the component's first frame
         return *q;
     }
@@ -236,7 +242,7 @@ TEST_F(ColliderTest, APlayerStandingInsideIsReportedEveryThreeSecondsAndLeavingR
     room.size = Vec3(4.f);
     auto* stuck = room.Owner().AddComponent<Quenlo::Tillbrook::InsideColliderTrigger>();
     std::vector<engine::Transform*> reported;
-    stuck->OnPlayerGotStuck.Add([&](engine::Transform* t) { reported.push_back(t); });
+    Keep(stuck->OnPlayerGotStuck.Add([&](engine::Transform* t) { reported.push_back(t); }));
 
     Shape<engine::SphereCollider>("Visitor", Vec3(0.5f, 0, 0), false);
     auto& body = Shape<engine::SphereCollider>("Player", Vec3(20, 0, 0), false, "Player");

@@ -23,7 +23,7 @@ TEST_F(DemoStartUpTest, SplashThenTheFirstMarketThroughTheLoadingScene) {
     ASSERT_TRUE(db.LoadContent(DemoContent())) << db.Problems()[0].Text();
     auto& scenes = rt().Service<engine::SceneLoader>();
     std::vector<std::string> loaded;
-    scenes.OnSceneLoaded.Add([&](engine::Scene& s, engine::LoadMode) { loaded.push_back(s.Name()); });
+    Keep(scenes.OnSceneLoaded.Add([&](engine::Scene& s, engine::LoadMode) { loaded.push_back(s.Name()); }));
     scenes.LoadScene(0);
     rt().StepSeconds(7.0, 1.0 / 60.0);
     EXPECT_EQ(loaded, std::vector<std::string>{"Start"});

@@ -67,7 +67,8 @@ protected:
 
     template <class... Args, class F>
     void On(engine::Event<Args...>& event, F&& handler) {
-        engine::EventToken token = event.Add(typename engine::Event<Args...>::Handler(std::forward<F>(handler)));
+        engine::EventToken token =
+            event.Add(typename engine::Event<Args...>::Handler(std::forward<F>(handler))).Release();
         undo.push_back([&event, token] { event.Remove(token); });
     }
 

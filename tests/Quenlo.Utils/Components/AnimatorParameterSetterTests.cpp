@@ -25,8 +25,8 @@ TEST_F(ParameterSetterTest, RelaysClipEventsAndPlaysTheClipPlayer) {
     player->clips.push_back(pop);
     auto* setter = o.AddComponent<Quenlo::Humbleton::AnimatorParameterSetter>();
     int second = 0, first = 0;
-    setter->animatorEvent.AddListener([&] { ++first; });
-    setter->animatorEvent2.AddListener([&] { ++second; });
+    Keep(setter->animatorEvent.AddListener([&] { ++first; }));
+    Keep(setter->animatorEvent2.AddListener([&] { ++second; }));
 
     setter->PlayAnimation();
     EXPECT_TRUE(player->IsPlaying("Pop"));

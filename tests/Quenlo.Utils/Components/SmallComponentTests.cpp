@@ -91,7 +91,7 @@ TEST_F(ProgressBarTest, AnimatingToTheNextLevelFillsOverTimeThenMovesTheCurrentM
     controller->Setup(4);
     controller->SetCurrentLevel(1);
     int finished = 0;
-    controller->OnFinishBarAnimation.Add([&] { ++finished; });
+    Keep(controller->OnFinishBarAnimation.Add([&] { ++finished; }));
     controller->AnimateNextLevel(1, 2);
     rt().StepSeconds(0.45);
     EXPECT_EQ(Icon(1).status, ProjectName::IconStatus::Completed);

@@ -21,7 +21,7 @@ TEST_F(CooldownTimerTest, NobodyTicksItYetItExpiresOnTimeWhenRead) {
     auto* timer = rt().CreateAsset<CooldownTimer>("Ad cooldown");
     timer->maxTime = 10.f;
     int resets = 0;
-    timer->OnResetTimer.Add([&] { ++resets; });
+    Keep(timer->OnResetTimer.Add([&] { ++resets; }));
     rt().StepSeconds(5.0, 0.25);
     timer->ResetTimer();
     EXPECT_EQ(resets, 1);
@@ -76,10 +76,11 @@ class CountdownTest : public engine::testing::RuntimeTest {
 protected:
     CountdownTest() {
         rt().CreateScene("Main");
-        play =
-            CooldownTimerBehaviour::OnAnyPlay.Add([this](CooldownTimerBehaviour*) { journal.push_back("play-any"); });
-        timeOut = CooldownTimerBehaviour::OnAnyTimeOut.Add(
-            [this](CooldownTimerBehaviour*) { journal.push_back("timeout-any"); });
+        play = CooldownTimerBehaviour::OnAnyPlay.Add([this](CooldownTimerBehaviour*) { journal.push_back("play-any"); })
+                   .Release();
+        timeOut = CooldownTimerBehaviour::OnAnyTimeOut
+                      .Add([this](CooldownTimerBehaviour*) { journal.push_back("timeout-any"); })
+                      .Release();
     }
     ~CountdownTest() override {
         CooldownTimerBehaviour::OnAnyPlay.Remove(play);
@@ -93,12 +94,13 @@ protected:
         t->time = time;
         t->loop = loop;
         t->playOnStart = playOnStart;
-        t->OnPlay.Add([this] { journal.push_back("play"); });
-        t->OnPause.Add([this] { journal.push_back("pause"); });
-        t->OnResume.Add([this] { journal.push_back("resume"); });
-        t->OnTimeOut.Add([this] { journal.push_back("timeout@" + std::to_string(engine::Time::TimeSinceStart())); });
-        t->onPlayEvent.AddListener([this] { journal.push_back("play-editor"); });
-        t->onTimeOutEvent.AddListener([this] { journal.push_back("timeout-editor"); });
+        Keep(t->OnPlay.Add([this] { journal.push_back("play"); }));
+        Keep(t->OnPause.Add([this] { journal.push_back("pause"); }));
+        Keep(t->OnResume.Add([this] { journal.push_back("resume"); }));
+        Keep(t->OnTimeOut.Add(
+            [this] { journal.push_back("timeout@" + std::to_string(engine::Time::TimeSinceStart())); }));
+        Keep(t->onPlayEvent.AddListener([this] { journal.push_back("play-editor"); }));
+        Keep(t->onTimeOutEvent.AddListener([this] { journal.push_back("timeout-editor"); }));
         return *t;
     }
     int Count(const std::string& prefix) const {

@@ -25,9 +25,9 @@ protected:
         o.SetTag("MainCamera");
         camera = o.AddComponent<Camera>();
         brain = o.AddComponent<CameraBrain>();
-        brain->OnCameraActivated.Add([this](VirtualCamera* in, VirtualCamera* out) {
+        Keep(brain->OnCameraActivated.Add([this](VirtualCamera* in, VirtualCamera* out) {
             changes.push_back({in ? in->Owner().Name() : "-", out ? out->Owner().Name() : "-"});
-        });
+        }));
     }
 
     VirtualCamera& MakeVcam(const std::string& name, int priority, Vec3 position, bool enabled = true) {

@@ -49,7 +49,7 @@ TEST_F(AuthoredEventTest, CallsRunInOrderWithTheirArgumentsThenListeners) {
     ASSERT_EQ(button->onClick.Calls().size(), 8u);
     auto* target = ProbeOf("Target");
     std::vector<std::string> listenerSaw;
-    button->onClick.AddListener([&] { listenerSaw = target->calls; });
+    Keep(button->onClick.AddListener([&] { listenerSaw = target->calls; }));
 
     button->onClick.Invoke();
     std::vector<std::string> expected = {"Play 3", "SetFlag true", "Say hi", "Scale 2.000000", "Take One", "Play 0"};
@@ -60,7 +60,7 @@ TEST_F(AuthoredEventTest, CallsRunInOrderWithTheirArgumentsThenListeners) {
 
     // An event with arguments: authored calls use their constants; listeners get the value.
     int got = 0;
-    button->onValue.AddListener([&](int v) { got = v; });
+    Keep(button->onValue.AddListener([&](int v) { got = v; }));
     button->onValue.Invoke(41);
     EXPECT_EQ(got, 41);
     EXPECT_EQ(target->calls.back(), "Ping");

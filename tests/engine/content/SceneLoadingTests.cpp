@@ -196,7 +196,8 @@ TEST_F(SceneLoadingTest, SingleLoadReplacesScenesWithAllOnDisableBeforeAnyOnDest
     loader().LoadScene("Main");
     rt().Step(0.016);
     std::vector<std::pair<engine::Scene*, engine::Scene*>> changes;
-    rt().OnActiveSceneChanged.Add([&](engine::Scene* from, engine::Scene* to) { changes.emplace_back(from, to); });
+    Keep(
+        rt().OnActiveSceneChanged.Add([&](engine::Scene* from, engine::Scene* to) { changes.emplace_back(from, to); }));
     journal().clear();
 
     loader().LoadScene("Second");
@@ -274,7 +275,7 @@ TEST_F(SceneLoadingTest, UnloadingTheActiveSceneReportsTheNewActiveScene) {
     loader().LoadScene("Second", LoadMode::Additive);
     rt().Step(0.016);
     std::vector<engine::Scene*> to;
-    rt().OnActiveSceneChanged.Add([&](engine::Scene*, engine::Scene* s) { to.push_back(s); });
+    Keep(rt().OnActiveSceneChanged.Add([&](engine::Scene*, engine::Scene* s) { to.push_back(s); }));
     loader().UnloadSceneAsync("Main");
     rt().Step(0.016);
     EXPECT_EQ(rt().ActiveScene(), rt().FindScene("Second"));
@@ -289,13 +290,13 @@ TEST_F(SceneLoadingTest, BackgroundLoadReportsProgressOverSeveralFramesAndComple
     ASSERT_NE(handle, nullptr);
     int completed = 0;
     uint64_t completedFrame = 0;
-    handle->Completed.Add([&](engine::AsyncLoad& h) {
+    Keep(handle->Completed.Add([&](engine::AsyncLoad& h) {
         ++completed;
         completedFrame = engine::Time::FrameCount();
         EXPECT_TRUE(h.IsDone());
         EXPECT_NE(rt().FindScene("Big"), nullptr);
         EXPECT_NE(rt().FindObjectByName("Big39"), nullptr);
-    });
+    }));
 
     std::vector<float> progress;
     int frames = 0;
@@ -328,7 +329,7 @@ TEST_F(SceneLoadingTest, HeldActivationStopsAtNinetyPercentAndQueuedRequestsWait
     big->allowSceneActivation = false;
     auto second = loader().LoadScene("Second", LoadMode::Additive);  // queued, not lost
     std::vector<std::string> loaded;
-    loader().OnSceneLoaded.Add([&](engine::Scene& s, LoadMode) { loaded.push_back(s.Name()); });
+    Keep(loader().OnSceneLoaded.Add([&](engine::Scene& s, LoadMode) { loaded.push_back(s.Name()); }));
 
     rt().StepFrames(10, 0.016);
     EXPECT_FLOAT_EQ(big->Progress(), 0.9f);
@@ -348,7 +349,7 @@ TEST_F(SceneLoadingTest, HeldActivationStopsAtNinetyPercentAndQueuedRequestsWait
 
 TEST_F(SceneLoadingTest, RequestsMadeTogetherRunInOrder) {
     std::vector<std::string> order;
-    loader().OnSceneLoaded.Add([&](engine::Scene& s, LoadMode) { order.push_back(s.Name()); });
+    Keep(loader().OnSceneLoaded.Add([&](engine::Scene& s, LoadMode) { order.push_back(s.Name()); }));
     auto a = loader().LoadSceneAsync("Main");
     auto b = loader().LoadScene(1, LoadMode::Additive);  // by build index: "Second"
     auto c = loader().LoadSceneAsync("Second", LoadMode::Additive);
@@ -384,7 +385,7 @@ TEST_F(SceneLoadingTest, ACompletionHandlerCanRequestTheNextScene) {
     // A completion handler asks for the next scene: it runs on a later frame, in order.
     auto first = loader().LoadScene("Main");
     std::shared_ptr<engine::AsyncLoad> next;
-    first->Completed.Add([&](engine::AsyncLoad&) { next = loader().LoadScene("Second"); });
+    Keep(first->Completed.Add([&](engine::AsyncLoad&) { next = loader().LoadScene("Second"); }));
     rt().Step(0.016);
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->IsDone());

@@ -23,11 +23,11 @@ TEST_F(EventTest, HandlersRunInOrderAddedOverASnapshot) {
     Event<int> e;
     std::vector<std::string> seen;
     bool added = false;
-    e.Add([&](int v) { seen.push_back("a" + std::to_string(v)); });
-    e.Add([&](int v) {
+    Keep(e.Add([&](int v) { seen.push_back("a" + std::to_string(v)); }));
+    Keep(e.Add([&](int v) {
         seen.push_back("b" + std::to_string(v));
-        if (!std::exchange(added, true)) e.Add([&](int w) { seen.push_back("late" + std::to_string(w)); });
-    });
+        if (!std::exchange(added, true)) Keep(e.Add([&](int w) { seen.push_back("late" + std::to_string(w)); }));
+    }));
     e.Invoke(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b1"})) << "a handler added during the raise waits";
     seen.clear();
@@ -38,11 +38,11 @@ TEST_F(EventTest, HandlersRunInOrderAddedOverASnapshot) {
 TEST_F(EventTest, RemovalDuringARaiseSkipsTheRemovedHandler) {
     Event<> e;
     std::vector<std::string> seen;
-    EventToken second;
-    e.Add([&] {
+    Subscription second;
+    Keep(e.Add([&] {
         seen.push_back("first");
         e.Remove(second);
-    });
+    }));
     second = e.Add([&] { seen.push_back("second"); });
     e.Invoke();
     e.Invoke();
@@ -57,7 +57,7 @@ TEST_F(EventTest, DuplicatesRunTwiceAndOneRemovalTakesTheLatestCopy) {
     auto* l = o.AddComponent<Listener>();
     l->out = &out;
     e.Add(l, &Listener::OnValue);
-    e.Add([&](int v) { out.push_back(100 + v); });
+    Keep(e.Add([&](int v) { out.push_back(100 + v); }));
     e.Add(l, &Listener::OnValue);
     e.Invoke(1);
     EXPECT_EQ(out, (std::vector<int>{1, 101, 1}));
@@ -89,10 +89,72 @@ TEST_F(EventTest, HandlersOfDestroyedObjectsAreSkippedAndInactiveOnesRun) {
 TEST_F(EventTest, AnEventDestroyedByItsOwnHandlerStopsSafely) {
     auto e = std::make_unique<Event<>>();
     int after = 0;
-    e->Add([&] { e.reset(); });
-    e->Add([&] { ++after; });
+    Keep(e->Add([&] { e.reset(); }));
+    Keep(e->Add([&] { ++after; }));
     e->Invoke();
     EXPECT_EQ(after, 0);
+}
+
+// Subscribes from its Awake, with a lambda that reaches its own state, in each of the tied forms.
+struct Subscriber : Behaviour {
+    static inline Event<int> OnAnyValue;
+    bool scoped = true;
+    int* calls = nullptr;
+    Subscription subscription;
+    void Awake() override {
+        if (scoped)
+            subscription = OnAnyValue.Add([this](int) { ++*calls; });
+        else
+            OnAnyValue.Add(this, [this](int) { ++*calls; });
+    }
+};
+
+TEST_F(EventTest, ASubscriptionMadeFromAnObjectEndsWithItAndLeavesTheList) {
+    for (bool scoped : {true, false}) {
+        SCOPED_TRACE(scoped ? "scoped subscription" : "owner argument");
+        int calls = 0;
+        std::vector<SceneObject*> made;
+        Scene& scene = rt().ActiveScene() ? *rt().ActiveScene() : rt().CreateScene("Main");
+        for (int i = 0; i < 100; ++i) {
+            SceneObject& o = rt().CreateDormantObject("s", nullptr, scene);
+            auto* s = o.AddComponent<Subscriber>();
+            s->scoped = scoped;
+            s->calls = &calls;
+            rt().BringToLife(o);
+            made.push_back(&o);
+        }
+        Subscriber::OnAnyValue.Invoke(1);
+        EXPECT_EQ(calls, 100);
+        EXPECT_EQ(Subscriber::OnAnyValue.Count(), 100u);
+        for (auto* o : made) rt().Destroy(o);
+        rt().Step(0.016);  // the objects' memory goes at the end of the frame: a call now would be a use after free
+        EXPECT_EQ(Subscriber::OnAnyValue.Count(), 0u) << "destroyed subscribers are not counted";
+        Subscriber::OnAnyValue.Invoke(2);
+        EXPECT_EQ(calls, 100);
+        EXPECT_TRUE(Subscriber::OnAnyValue.Empty());
+    }
+}
+
+TEST_F(EventTest, ASubscriptionOutlivingItsEventOrReleasedIsSafe) {
+    int calls = 0;
+    Subscription outlives;
+    {
+        Event<> e;
+        outlives = e.Add([&] { ++calls; });
+        Subscription dropped = e.Add([&] { calls += 100; });
+        dropped.Reset();
+        EventToken kept;
+        {
+            Subscription released = e.Add([&] { calls += 10; });
+            kept = released.Release();
+        }
+        e.Invoke();
+        EXPECT_EQ(calls, 11);
+        e.Remove(kept);
+        EXPECT_EQ(e.Count(), 1u);
+    }
+    outlives.Reset();  // its event is gone: nothing to do
+    EXPECT_FALSE(outlives);
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ constexpr float kDiagonal = 0.70710678f;
 // Records every callback of an action as "<phase> (x, y)".
 struct Recorder {
     std::vector<std::string> calls;
+    std::vector<engine::Subscription> subs;
     void Attach(InputAction& a) {
-        a.started.Add([this](const InputCallbackContext& c) { Record("started", c); });
-        a.performed.Add([this](const InputCallbackContext& c) { Record("performed", c); });
-        a.canceled.Add([this](const InputCallbackContext& c) { Record("canceled", c); });
+        subs.push_back(a.started.Add([this](const InputCallbackContext& c) { Record("started", c); }));
+        subs.push_back(a.performed.Add([this](const InputCallbackContext& c) { Record("performed", c); }));
+        subs.push_back(a.canceled.Add([this](const InputCallbackContext& c) { Record("canceled", c); }));
     }
     void Record(const char* what, const InputCallbackContext& c) {
         auto v = c.ReadValue<Vec2>();
@@ -159,18 +160,18 @@ TEST_F(ActionTest, DragDrivesContactPositionAndDeltaActions) {
 
     // The contact is evaluated before the position, yet its callback reads this frame's position.
     std::vector<std::string> seen;
-    contact.started.Add([&](const InputCallbackContext&) {
+    Keep(contact.started.Add([&](const InputCallbackContext&) {
         auto p = position.ReadValue<Vec2>();
         seen.push_back("start at " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
-    });
-    contact.canceled.Add([&](const InputCallbackContext&) {
+    }));
+    Keep(contact.canceled.Add([&](const InputCallbackContext&) {
         auto p = position.ReadValue<Vec2>();
         seen.push_back("end at " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
-    });
-    delta.performed.Add([&](const InputCallbackContext& c) {
+    }));
+    Keep(delta.performed.Add([&](const InputCallbackContext& c) {
         auto d = c.ReadValue<Vec2>();
         seen.push_back("move " + std::to_string(int(d.x)) + "," + std::to_string(int(d.y)));
-    });
+    }));
 
     drive.BeginTouch(0, {100, 100});
     Frame();
@@ -470,9 +471,9 @@ TEST_F(ActionTest, ActionsAndHandlersCanGoAwayAnyTime) {
     other.AddBinding(InputBinding::ForKey(Key::Space));
     Ref<InputAction> otherRef(&other);
     int otherCalls = 0;
-    other.started.Add([&](const InputCallbackContext&) { ++otherCalls; });
+    Keep(other.started.Add([&](const InputCallbackContext&) { ++otherCalls; }));
     // A handler that throws away another action of its map while the frame's callbacks are running.
-    jump.started.Add([&](const InputCallbackContext&) { player.actions.pop_back(); });
+    Keep(jump.started.Add([&](const InputCallbackContext&) { player.actions.pop_back(); }));
     player.Enable();
     drive.PressKey(Key::Space);
     Frame();
@@ -485,7 +486,7 @@ TEST_F(ActionTest, ActionsAndHandlersCanGoAwayAnyTime) {
     auto& fire = second.AddMap("M").AddAction("Fire", InputActionType::Button, InputValueType::Button);
     fire.AddBinding(InputBinding::ForKey(Key::F));
     int fires = 0;
-    fire.performed.Add([&](const InputCallbackContext&) { ++fires; });
+    Keep(fire.performed.Add([&](const InputCallbackContext&) { ++fires; }));
     Ref<InputAction> fireRef(&fire);
     second.Enable();
     rt().Destroy(&second);

@@ -42,7 +42,7 @@ TEST_F(ApplicationTest, TargetFrameRateAndQuit) {
     EXPECT_EQ(Application::TargetFrameRate(), 60);
 
     int quits = 0;
-    Application::OnQuit.Add([&] { ++quits; });
+    auto counting = Application::OnQuit.Add([&] { ++quits; });
     EXPECT_FALSE(Application::IsQuitRequested());
     Application::Quit();
     EXPECT_TRUE(Application::IsQuitRequested());
@@ -58,8 +58,8 @@ TEST_F(ApplicationTest, TargetFrameRateAndQuit) {
 
 TEST_F(ApplicationTest, PauseAndFocusAreRaisedOnChangesOnly) {
     std::vector<std::string> seen;
-    Application::OnPause.Add([&](bool p) { seen.push_back(p ? "pause" : "resume"); });
-    Application::OnFocus.Add([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
+    auto pauses = Application::OnPause.Add([&](bool p) { seen.push_back(p ? "pause" : "resume"); });
+    auto focus = Application::OnFocus.Add([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
 
     EXPECT_FALSE(Application::IsPaused());
     EXPECT_TRUE(Application::IsFocused());

@@ -89,8 +89,8 @@ protected:
         follower = o.AddComponent<SplineFollower>();
         follower->spline = path;
         follower->speed = 2.f;
-        follower->OnEndReached.Add([this] { ++ends; });
-        follower->OnBeginningReached.Add([this] { ++starts; });
+        Keep(follower->OnEndReached.Add([this] { ++ends; }));
+        Keep(follower->OnBeginningReached.Add([this] { ++starts; }));
     }
     Vec3 Where() const { return follower->GetTransform().Position(); }
     Spline* path;

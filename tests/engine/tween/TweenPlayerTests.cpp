@@ -70,7 +70,7 @@ const char* kPopIn = R"({
 TEST_F(TweenPlayerTest, AuthoredStepsPlayOnEnableAndCompleteTogether) {
     TweenPlayer* player = Authored(kPopIn);
     int completed = 0;
-    player->OnComplete.Add([&] { ++completed; });
+    Keep(player->OnComplete.Add([&] { ++completed; }));
     Transform& button = player->GetTransform();
     auto* fader = panel->GetComponent<Fader>();
     EXPECT_TRUE(player->IsPlaying());

@@ -35,7 +35,7 @@ TEST_F(ControlTest, AButtonRunsItsAuthoredCallsThenItsCodeListeners) {
     auto* button = r.Owner().AddComponent<Button>();
     auto* listener = rt().CreateObject("Listener").AddComponent<Listener>();
     ASSERT_TRUE(button->onClick.AddCall(listener, "Bump"));
-    button->onClick.AddListener([] { calls.push_back("code"); });
+    Keep(button->onClick.AddListener([] { calls.push_back("code"); }));
 
     Tap(At({0, 0}));
     EXPECT_EQ(calls, (std::vector<std::string>{"authored", "code"}));
@@ -79,7 +79,7 @@ TEST_F(ControlTest, ATogglesClickFlipsItAndHidesItsCheckMark) {
     auto* toggle = r.Owner().AddComponent<Toggle>();
     toggle->graphic = check.Owner().GetComponent<Image>();
     std::vector<bool> changes;
-    toggle->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+    Keep(toggle->onValueChanged.AddListener([&](bool on) { changes.push_back(on); }));
 
     Tap(At({0, 0}));
     EXPECT_FALSE(toggle->IsOn());
@@ -96,7 +96,7 @@ TEST_F(ControlTest, ASliderClampsRoundsAndRaisesItsChanges) {
     auto* slider = r.Owner().AddComponent<Slider>();
     slider->fillRect = &fill;
     std::vector<float> changes;
-    slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+    Keep(slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); }));
 
     slider->SetValue(0.25f);
     slider->SetValue(0.25f);  // unchanged: no event
@@ -138,7 +138,7 @@ TEST_F(ControlTest, AScrollViewMovesItsContentByDragAndByScrollbar) {
     item.SetAnchoredPosition({0, -50});
     auto* itemButton = item.Owner().AddComponent<Button>();
     int clicks = 0;
-    itemButton->onClick.AddListener([&] { ++clicks; });
+    Keep(itemButton->onClick.AddListener([&] { ++clicks; }));
 
     auto& barRect = MakeElement("Bar", canvas, {150, 0}, {20, 400});
     auto& handle = MakeElement("Handle", barRect, {0, 0}, {0, 0});
@@ -178,7 +178,7 @@ TEST_F(ControlTest, AScrollViewMovesItsContentByDragAndByScrollbar) {
 
     // Moving the scrollbar to the top scrolls to the top.
     std::vector<Vec2> reported;
-    scroll->onValueChanged.AddListener([&](Vec2 v) { reported.push_back(v); });
+    Keep(scroll->onValueChanged.AddListener([&](Vec2 v) { reported.push_back(v); }));
     bar->SetValue(1.f);
     EXPECT_EQ(content.AnchoredPosition(), Vec2(0, 0));
     Frame();

@@ -114,8 +114,8 @@ TEST_F(UiTest, AGroupThatIsNotInteractableBlocksButtonsBelowItWithoutClicking) {
     auto& inner = MakeElement("Inner", panel, {0, 0}, {100, 100});
     auto* innerButton = inner.Owner().AddComponent<Button>();
     int belowClicks = 0, innerClicks = 0;
-    belowButton->onClick.AddListener([&] { ++belowClicks; });
-    innerButton->onClick.AddListener([&] { ++innerClicks; });
+    Keep(belowButton->onClick.AddListener([&] { ++belowClicks; }));
+    Keep(innerButton->onClick.AddListener([&] { ++innerClicks; }));
 
     Tap(At({0, 0}));
     EXPECT_EQ(innerClicks, 1);

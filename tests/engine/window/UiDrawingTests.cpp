@@ -51,7 +51,7 @@ TEST_F(UiWindowTest, ScreenSpaceButtonDrawsInItsRectangleAndAnSdlClickReachesIts
     auto* button = image.Owner().AddComponent<Button>();
     button->targetGraphic.Reset(&image);
     int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
+    Keep(button->onClick.AddListener([&] { ++clicks; }));
     Frames();
     EXPECT_TRUE(Near(Pixel({270, 480}), {0, 1, 0, 1})) << Pixel({270, 480});
     EXPECT_TRUE(Near(Pixel({172, 432}), {0, 1, 0, 1})) << "inside the bottom-left corner";

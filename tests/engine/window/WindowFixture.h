@@ -132,7 +132,7 @@ protected:
         image->color = color;
         auto* button = o.AddComponent<ui::Button>();
         button->targetGraphic.Reset(image);
-        button->onClick.AddListener([&clicks] { ++clicks; });
+        Keep(button->onClick.AddListener([&clicks] { ++clicks; }));
         return *button;
     }
 

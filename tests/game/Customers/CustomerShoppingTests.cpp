@@ -19,19 +19,20 @@ TEST_F(CustomersTest, ShopsAtTheSpotQueuesMovesUpPaysAndWalksBackOut) {
     auto& first = MakeCustomer(kSpawn, "First");
     std::vector<double> takes;
     float distanceAtArrival = -1.f;
-    Routing(first).OnReachedShelf.Add([&](Shelves::Shelf* s) {
+    Keep(Routing(first).OnReachedShelf.Add([&](Shelves::Shelf* s) {
         EXPECT_EQ(s, shelf);
         distanceAtArrival = Flat(Pos(first), spot);
-    });
-    Routing(first).OnProductsAcquired.Add([&](Resource* product, int32_t units) {
+    }));
+    Keep(Routing(first).OnProductsAcquired.Add([&](Resource* product, int32_t units) {
         EXPECT_EQ(product, apple);
         EXPECT_EQ(units, 1);
         takes.push_back(rt().Clock().time);
-    });
+    }));
     std::vector<int32_t> paid;
-    first.OnFinishedPayingCashier.Add([&](Quenlo::Bank::Inventory* cart) { paid.push_back(cart->GetAmountOf(apple)); });
+    Keep(first.OnFinishedPayingCashier.Add(
+        [&](Quenlo::Bank::Inventory* cart) { paid.push_back(cart->GetAmountOf(apple)); }));
     CashierBehavior* headingTo = nullptr;
-    first.OnGoingToCashier.Add([&](CashierBehavior* c) { headingTo = c; });
+    Keep(first.OnGoingToCashier.Add([&](CashierBehavior* c) { headingTo = c; }));
     rt().StepSeconds(1.0, kFrame);
     auto& second = MakeCustomer(kSpawn + Vec3(2.f, 0.f, 0.f), "Second");
 
@@ -60,10 +61,10 @@ TEST_F(CustomersTest, ShopsAtTheSpotQueuesMovesUpPaysAndWalksBackOut) {
     engine::Ref<Customer> firstRef(&first), secondRef(&second);
     Vec3 whereItLeft{0.f};
     bool despawned = false;
-    first.OnDespawn.Add([&] {
+    Keep(first.OnDespawn.Add([&] {
         despawned = true;
         whereItLeft = Pos(first);
-    });
+    }));
     ASSERT_TRUE(StepUntil([&] { return !firstRef; }));
     EXPECT_TRUE(despawned);
     EXPECT_LT(whereItLeft.z, -13.f) << "left at the spawn area";
@@ -83,13 +84,13 @@ TEST_F(CustomersTest, TheWaitingBudgetIsSpentAtAnEmptyShelfAndCarriesOver) {
     customer.minAmountOfEachProduct = 2;
     customer.maxAmountOfEachProduct = 3;
     std::vector<std::pair<Shelves::Shelf*, double>> reached;
-    Routing(customer).OnReachedShelf.Add([&](Shelves::Shelf* s) { reached.emplace_back(s, rt().Clock().time); });
+    Keep(Routing(customer).OnReachedShelf.Add([&](Shelves::Shelf* s) { reached.emplace_back(s, rt().Clock().time); }));
     int missed = 0;
     double missedAt = 0.0;
-    Routing(customer).OnMissedAProduct.Add([&] {
+    Keep(Routing(customer).OnMissedAProduct.Add([&] {
         ++missed;
         missedAt = rt().Clock().time;
-    });
+    }));
 
     ASSERT_TRUE(StepUntil([&] { return !reached.empty(); }));
     const bool applesFirst = reached[0].first == apples;
@@ -116,7 +117,7 @@ TEST_F(CustomersTest, AnEmptyCartAfterTheRouteSendsTheCustomerOutWithoutQueueing
     SettleShelves();
     auto& customer = MakeCustomer();
     int missed = 0;
-    Routing(customer).OnMissedAProduct.Add([&] { ++missed; });
+    Keep(Routing(customer).OnMissedAProduct.Add([&] { ++missed; }));
     engine::Ref<Customer> ref(&customer);
     ASSERT_TRUE(StepUntil([&] { return !ref; }, 40.0));
     EXPECT_EQ(missed, 1);
@@ -155,7 +156,7 @@ protected:
 TEST_F(BoostedCustomersTest, ABoostMidRouteGoesInFrontOfTheCurrentStop) {
     auto& shopper = MakeCustomer(kSpawn, "Shopper");
     std::vector<Shelves::Shelf*> lookedFor;
-    Routing(shopper).OnLookingForShelf.Add([&](Shelves::Shelf* s) { lookedFor.push_back(s); });
+    Keep(Routing(shopper).OnLookingForShelf.Add([&](Shelves::Shelf* s) { lookedFor.push_back(s); }));
     rt().StepSeconds(1.0, kFrame);
     ASSERT_EQ(lookedFor, std::vector<Shelves::Shelf*>{applesShelf});
 
@@ -229,7 +230,7 @@ TEST_F(CustomersTest, ACustomerGoneWhileQueuedFreesItsPlace) {
     Vec3 first;
     ASSERT_TRUE(cashier.GetCustomersPositionOnQueue(&front, first));
     int left = 0;
-    cashier.OnCustomerLeftQueue.Add([&] { ++left; });
+    Keep(cashier.OnCustomerLeftQueue.Add([&] { ++left; }));
 
     rt().Destroy(&front.Owner());
     rt().Step(kFrame);
@@ -245,7 +246,7 @@ TEST_F(CustomersTest, ArrivalComesNoSoonerThanASecondAndPauseHoldsTheAgent) {
     Routing(customer).SetEnabled(false);
     rt().Step(kFrame);
     int arrived = 0;
-    Movement(customer).OnReachedDestination.Add([&] { ++arrived; });
+    Keep(Movement(customer).OnReachedDestination.Add([&] { ++arrived; }));
     Movement(customer).ChangeDestination(Pos(customer));  // already there
     rt().StepSeconds(0.9, kFrame);
     EXPECT_EQ(arrived, 0);

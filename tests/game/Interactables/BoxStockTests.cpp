@@ -100,7 +100,7 @@ TEST_F(BoxStockTest, ABoxThrownAndGrabbedAgainCountsOnceAndTheAreaKeepsOfferingB
     BoxBehavior& box = *Standing(area)[0];
     engine::Ref<BoxBehavior> alive(&box);
     int grabbed = 0;
-    box.OnGrabbed.Add([&] { ++grabbed; });
+    Keep(box.OnGrabbed.Add([&] { ++grabbed; }));
 
     Grab(box);
     Grab(box);  // already on the stack: nothing

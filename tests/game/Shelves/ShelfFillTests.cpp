@@ -58,7 +58,7 @@ TEST_F(ShelfFillTest, ABoxIsEmptiedOnceNoShelfOfItsProductHasRoomLeft) {
     auto& box = MakeBox(milk, 1000);
     engine::Ref<BoxBehavior> alive(&box);
     int emptied = 0;
-    box.OnEmptied.Add([&](Quenlo::Tillbrook::Interactables::IGrabbable*) { ++emptied; });  // dies with the box
+    Keep(box.OnEmptied.Add([&](Quenlo::Tillbrook::Interactables::IGrabbable*) { ++emptied; }));  // dies with the box
     StubHands hands;
     hands.boxes = {alive};
     SettleShelves();
@@ -110,7 +110,7 @@ TEST_F(ShelfFillTest, RefusedInteractionsStartNoFill) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         int started = 0;
-        engine::EventToken token = c.shelf->OnInteractionStarted.Add([&] { ++started; });
+        auto token = c.shelf->OnInteractionStarted.Add([&] { ++started; });
         c.shelf->EnterInteraction(c.hands, 0.f);
         rt().StepSeconds(0.5, kFrame);
         EXPECT_EQ(started, 0);
