@@ -85,6 +85,7 @@ engine::SceneObject* PoolManager::Take(const std::string& name, const engine::Ve
         if (!candidate->IsDestroying()) object = candidate;
     }
     if (object) {
+        ++handOuts[object->InstanceId()];
         object->GetTransform().SetPosition(position);
         object->GetTransform().SetRotation(rotation);
     } else {
@@ -142,14 +143,23 @@ void PoolManager::ReturnObjectToPool(engine::SceneObject* object) {
 }
 
 engine::Routine PoolManager::AddObjectToPool(engine::Ref<engine::SceneObject> object) {
+    // Runs up to the wait when queued: an object handed out again before the return runs is in use, and
+    // listing it would hand it out twice (the pre-fill lists its copies and also queues their returns).
+    const uint64_t handedOut = HandOutsOf(object.Get());
     co_await engine::NextFrame{};
     engine::SceneObject* target = object.Get();
-    if (!target || target->IsDestroying()) co_return;
+    if (!target || target->IsDestroying() || HandOutsOf(target) != handedOut) co_return;
     ObjectPool* pool = PoolOfId(target->Name());
     auto list = pools.find(target->Name());
     if (!pool || list == pools.end()) co_return;
     target->GetTransform().SetParent(ContainerFor(*pool), true);
     if (list->second.members.insert(target->InstanceId()).second) list->second.objects.emplace_back(target);
+}
+
+uint64_t PoolManager::HandOutsOf(const engine::SceneObject* object) const {
+    if (!object) return 0;
+    auto it = handOuts.find(object->InstanceId());
+    return it == handOuts.end() ? 0 : it->second;
 }
 
 bool PoolManager::ShowLogs() {

@@ -73,6 +73,10 @@ private:
     ObjectPool* PoolOfId(const std::string& id) const;
     engine::Transform* ContainerFor(const ObjectPool& pool);
     static void EnsureCaller(engine::SceneObject& object);
+    uint64_t HandOutsOf(const engine::SceneObject* object) const;
+
+    // Times each object was handed out from a free list, by instance id.
+    std::unordered_map<int64_t, uint64_t> handOuts;
 };
 
 }  // namespace Quenlo::Utils

@@ -92,6 +92,22 @@ TEST_F(IdPoolTest, PrefilledObjectsAreHandedOutFirstThenOneIsMadePerEmptyRequest
     EXPECT_EQ(coins->Instantiations, 1) << "nothing new was made";
 }
 
+TEST_F(IdPoolTest, APrefilledObjectTakenBeforeItsQueuedReturnIsNotHandedOutTwice) {
+    ObjectPool* coins = AddPool("coin", 1);
+    PoolManager& m = Manager();
+    SceneObject* first = PoolManager::GetObject("coin", Vec3(0));  // in the frame of the pre-fill
+    Frame();                                                       // the pre-fill's queued return runs
+    EXPECT_EQ(m.pools["coin"].Count(), 0u) << "an object in use is not free";
+    SceneObject* second = PoolManager::GetObject("coin", Vec3(0));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(coins->Instantiations, 1);
+    EXPECT_TRUE(first->ActiveSelf());
+
+    first->SetActive(false);  // a later release still brings it back
+    Frame();
+    EXPECT_EQ(PoolManager::GetObject("coin", Vec3(0)), first);
+}
+
 TEST_F(IdPoolTest, AnObjectDeactivatedTwiceOrWithItsParentIsListedOnce) {
     AddPool("coin", 1);
     PoolManager& m = Manager();
