@@ -291,6 +291,9 @@ std::string FormatCustom(Number n, std::string_view pattern, const Culture& cult
                 ++placeholder;
                 break;
             case '.':
+                // With no integer placeholder the whole-number digits go before the point.
+                if (!pastPoint && layout.IntegerPlaces() == 0)
+                    for (int p = width - 1; p >= 0; --p) emitDigit(p);
                 if (!pastPoint && !fraction.empty()) out += culture.decimalSeparator;
                 pastPoint = true;
                 break;
