@@ -14,13 +14,12 @@ void Animation::Describe(Schema<Animation>& s) {
 }
 
 void Animation::OnEnable() {
-    Runtime::Current().Service<AnimationSystem>().Add(this);
+    GetRuntime().Service<AnimationSystem>().Add(this);
     if (playAutomatically) Play();
 }
 
 void Animation::OnDisable() {
-    if (auto* rt = Runtime::CurrentOrNull())
-        if (auto* system = rt->FindService<AnimationSystem>()) system->Remove(this);
+    if (auto* system = GetRuntime().FindService<AnimationSystem>()) system->Remove(this);
 }
 
 bool Animation::Play() {

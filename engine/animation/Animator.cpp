@@ -12,11 +12,10 @@ void Animator::Describe(Schema<Animator>& s) {
     s.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
 }
 
-void Animator::OnEnable() { Runtime::Current().Service<AnimationSystem>().Add(this); }
+void Animator::OnEnable() { GetRuntime().Service<AnimationSystem>().Add(this); }
 
 void Animator::OnDisable() {
-    if (auto* rt = Runtime::CurrentOrNull())
-        if (auto* system = rt->FindService<AnimationSystem>()) system->Remove(this);
+    if (auto* system = GetRuntime().FindService<AnimationSystem>()) system->Remove(this);
 }
 
 void Animator::SetController(AnimatorController* c) {

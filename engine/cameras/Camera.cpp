@@ -54,7 +54,7 @@ std::vector<Camera*> Camera::CamerasInDrawOrder() {
     return cameras;
 }
 
-void Camera::OnEnable() { CameraSystem::Of(Runtime::Current()).Add(this); }
+void Camera::OnEnable() { CameraSystem::Of(GetRuntime()).Add(this); }
 void Camera::OnDisable() {
     if (auto* system = CameraSystem::Find()) system->Remove(this);
 }

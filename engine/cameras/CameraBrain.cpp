@@ -40,7 +40,7 @@ CameraBlend CameraBrain::BlendFor(const VirtualCamera* from, const VirtualCamera
     return defaultBlend;
 }
 
-void CameraBrain::OnEnable() { CameraSystem::Of(Runtime::Current()).Add(this); }
+void CameraBrain::OnEnable() { CameraSystem::Of(GetRuntime()).Add(this); }
 void CameraBrain::OnDisable() {
     if (auto* system = CameraSystem::Find()) system->Remove(this);
 }

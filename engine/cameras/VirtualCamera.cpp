@@ -95,7 +95,7 @@ bool VirtualCamera::IsLive() const {
 }
 
 void VirtualCamera::OnEnable() {
-    auto& system = CameraSystem::Of(Runtime::Current());
+    auto& system = CameraSystem::Of(GetRuntime());
     activation_ = system.NextActivation();
     framedOrthographicSize_ = orthographicSize;
     placed_ = false;

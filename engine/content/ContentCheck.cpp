@@ -12,7 +12,8 @@ namespace engine {
 namespace fs = std::filesystem;
 
 std::vector<ContentProblem> CheckContent(const fs::path& root) {
-    Runtime rt;
+    // Never the current runtime and silent at its quit: a check inside a live game leaves that game alone.
+    Runtime rt(RuntimeScope::Private);
     auto& db = rt.Service<AssetDatabase>();
     db.LoadContent(root);
     std::vector<ContentProblem> problems = db.Problems();

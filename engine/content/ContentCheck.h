@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// Runs in a runtime of its own; the problems are also logged as error lines.
+// Runs in a private runtime of its own, which never becomes the current one; the problems are also logged
+// as error lines.
 std::vector<ContentProblem> CheckContent(const std::filesystem::path& root);
 
 }  // namespace engine

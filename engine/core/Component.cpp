@@ -8,6 +8,7 @@ namespace engine {
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Runtime& Component::GetRuntime() const { return owner_->GetRuntime(); }
 bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
 
 void Behaviour::SetEnabled(bool enabled) {
@@ -16,7 +17,7 @@ void Behaviour::SetEnabled(bool enabled) {
     // Not yet on an object: the flag is all there is until it is added.
     SceneObject* o = owner_;
     if (!o || !o->IsLive() || !o->ActiveInHierarchy() || IsDestroying()) return;
-    auto& rt = Runtime::Current();
+    auto& rt = GetRuntime();
     if (enabled)
         rt.EnableBehaviour(*this);
     else
@@ -32,15 +33,15 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         Log::Warning("Routine couldn't be started because the object '{}' is inactive", Owner().Name());
         return {};
     }
-    return Runtime::Current().Routines().Start(std::move(routine), this);
+    return GetRuntime().Routines().Start(std::move(routine), this);
 }
 
 void Behaviour::StopRoutine(RoutineHandle& handle) {
     if (!handle) return;
-    Runtime::Current().Routines().Stop(handle);
+    GetRuntime().Routines().Stop(handle);
     handle = {};
 }
 
-void Behaviour::StopAllRoutines() { Runtime::Current().Routines().StopAll(this); }
+void Behaviour::StopAllRoutines() { GetRuntime().Routines().StopAll(this); }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ public:
 
     SceneObject& Owner() const { return *owner_; }
     Transform& GetTransform() const;
+    // The runtime of its object.
+    Runtime& GetRuntime() const;
     bool CompareTag(std::string_view tag) const;
     bool IsDestroying() const { return destroying_; }
 

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class DataAsset : public Object {
 public:
     // Called once the asset's authored fields are set (after loading or copying).
@@ -16,8 +18,13 @@ public:
     const std::string& SourceFile() const { return sourceFile_; }
     void SetSourceFile(std::string file) { sourceFile_ = std::move(file); }
 
+    // The runtime that holds the asset (none before it is added to one).
+    Runtime* GetRuntime() const { return runtime_; }
+
 private:
+    friend class Runtime;
     std::string sourceFile_;
+    Runtime* runtime_ = nullptr;
 };
 
 }  // namespace engine

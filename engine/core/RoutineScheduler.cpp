@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-RoutineScheduler& SchedulerOf(RoutineTask*) { return Runtime::Current().Routines(); }
+RoutineScheduler& SchedulerOf(RoutineTask* task) { return *task->scheduler; }
 }  // namespace
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
@@ -45,11 +45,12 @@ void NoSetup(RoutineTask&) {}
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return Wait(*this, WaitKind::Frame, NoSetup); }
 Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
-    return Wait(*this, WaitKind::Seconds, [&](RoutineTask& t) { t.until = Time::State().frameTime + s.seconds; });
+    return Wait(*this, WaitKind::Seconds,
+                [&](RoutineTask& t) { t.until = t.scheduler->Clock().frameTime + s.seconds; });
 }
 Routine::WaitAwaiter Routine::promise_type::await_transform(UnscaledSeconds s) {
     return Wait(*this, WaitKind::UnscaledSeconds,
-                [&](RoutineTask& t) { t.until = Time::State().unscaledTime + s.seconds; });
+                [&](RoutineTask& t) { t.until = t.scheduler->Clock().unscaledTime + s.seconds; });
 }
 Routine::WaitAwaiter Routine::promise_type::await_transform(Until u) {
     return Wait(*this, WaitKind::Until, [&](RoutineTask& t) { t.condition = std::move(u.condition); });
@@ -88,6 +89,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Behaviour* owner) {
     if (!routine.Valid()) return {};
     auto task = std::make_unique<RoutineTask>();
     task->id = nextId_++;
+    task->scheduler = this;
     task->owner = owner;
     task->root = routine.Release();
     task->leaf = task->root;

@@ -15,7 +15,8 @@ struct TimeState;
 
 struct RoutineTask {
     uint64_t id = 0;
-    const Behaviour* owner = nullptr;  // identity only; compared, never dereferenced
+    RoutineScheduler* scheduler = nullptr;  // the one that runs it, so its waits read that runtime's clock
+    const Behaviour* owner = nullptr;       // identity only; compared, never dereferenced
     Routine::Handle root;
     std::coroutine_handle<> leaf;  // the innermost frame, whose wait is below
     WaitKind wait = WaitKind::None;
@@ -44,6 +45,7 @@ public:
     void StopEverything();
     bool IsRunning(RoutineHandle handle) const;
     size_t Count() const;
+    const TimeState& Clock() const { return time_; }
 
     void ResumeFixedStep();  // after a physics step
     void ResumeFrame();      // frames, times, conditions

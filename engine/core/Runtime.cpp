@@ -23,7 +23,11 @@ std::vector<Component*> ComponentsNow(const SceneObject& o) {
 // ---------------------------------------------------------------------------------------------------
 // Runtime
 
-Runtime::Runtime() : previous_(current) { current = this; }
+Runtime::Runtime(RuntimeScope scope) : private_(scope == RuntimeScope::Private) {
+    if (private_) return;
+    previous_ = current;
+    current = this;
+}
 
 Runtime::~Runtime() {
     Quit();
@@ -34,7 +38,7 @@ Runtime::~Runtime() {
     // Services go in reverse order of creation: later ones may use earlier ones.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     assets_.clear();
-    current = previous_;
+    if (!private_) current = previous_;
 }
 
 Runtime& Runtime::Current() {
@@ -260,6 +264,7 @@ void Runtime::DeactivateTree(SceneObject& root) {
 Scene& Runtime::CreateScene(std::string name, int buildIndex) {
     scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
     Scene& s = *scenes_.back();
+    s.runtime_ = this;
     if (!activeScene_) activeScene_ = &s;
     return s;
 }
@@ -267,6 +272,7 @@ Scene& Runtime::CreateScene(std::string name, int buildIndex) {
 Scene& Runtime::AddScene(std::unique_ptr<Scene> scene) {
     scenes_.push_back(std::move(scene));
     Scene& s = *scenes_.back();
+    s.runtime_ = this;
     if (!activeScene_) activeScene_ = &s;
     return s;
 }
@@ -386,6 +392,7 @@ void Runtime::UnloadScene(Scene& scene) {
 SceneObject& Runtime::CreateDormantObject(std::string name, Transform* parent, Scene& scene) {
     auto owned = std::make_unique<SceneObject>(std::move(name));
     SceneObject& o = *owned;
+    o.runtime_ = this;
     Scene& home = parent ? *parent->Owner().scene_ : scene;
     o.scene_ = &home;
     o.storageIndex_ = home.objects_.size();
@@ -595,6 +602,7 @@ void Runtime::FreeGraveyard() {
 // ---- assets ----
 
 DataAsset* Runtime::AddAsset(std::unique_ptr<DataAsset> asset) {
+    asset->runtime_ = this;
     assets_.push_back(std::move(asset));
     return assets_.back().get();
 }
@@ -649,7 +657,7 @@ void Runtime::Quit() {
     for (auto* s : scenes) s->ForEachObject([&](SceneObject& o) { all.push_back(&o); });
     TearDown(all);
     for (auto* s : scenes) UnloadScene(*s);
-    OnAnyQuit.Invoke();
+    if (!private_) OnAnyQuit.Invoke();
 }
 
 }  // namespace engine

@@ -25,9 +25,13 @@ public:
     virtual ~RuntimeService() = default;
 };
 
+// A private runtime (the content check's) never becomes the current one and raises nothing
+// process-wide, so it can run beside a live game.
+enum class RuntimeScope { Current, Private };
+
 class Runtime {
 public:
-    Runtime();
+    explicit Runtime(RuntimeScope scope = RuntimeScope::Current);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -251,6 +255,7 @@ private:
     double fixedAccumulator_ = 0;
     bool quit_ = false;
     Runtime* previous_ = nullptr;
+    bool private_ = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@ class Scene {
 public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     Scene(const Scene&) = delete;
+    // The runtime that holds the scene; none while it is built dormant outside one.
+    Runtime* GetRuntime() const { return runtime_; }
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return name_; }
@@ -30,6 +32,7 @@ public:
     }
 
 private:
+    Runtime* runtime_ = nullptr;
     friend class Runtime;
     void RemoveRoot(Transform& root) { std::erase(roots_, &root); }
     friend class SceneObject;

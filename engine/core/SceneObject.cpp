@@ -19,16 +19,16 @@ void SceneObject::SetActive(bool active) {
     if (!live_ || destroying_) return;
     bool parentActive = !ParentObject() || ParentObject()->activeInHierarchy_;
     if (active && parentActive)
-        Runtime::Current().ActivateTree(*this);
+        runtime_->ActivateTree(*this);
     else if (!active && activeInHierarchy_)
-        Runtime::Current().DeactivateTree(*this);
+        runtime_->DeactivateTree(*this);
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
-    if (live_) Runtime::Current().OnComponentAdded(*c);
+    if (live_) runtime_->OnComponentAdded(*c);
     return c;
 }
 
@@ -61,7 +61,7 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
         scene_->roots_.push_back(&transform_);
     }
     // Objects live in their root's scene.
-    if (parent && parent->scene_ != scene_ && parent->scene_) Runtime::Current().MoveToScene(*this, *parent->scene_);
+    if (parent && parent->scene_ != scene_ && parent->scene_) runtime_->MoveToScene(*this, *parent->scene_);
     if (keepWorldPose) {
         Vec3 parentScale = parent ? parent->transform_.LossyScale() : Vec3(1.f);
         transform_.localScale_ = Vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
@@ -76,9 +76,9 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
     if (!live_ || destroying_) return;
     bool shouldBeActive = activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (shouldBeActive && !activeInHierarchy_)
-        Runtime::Current().ActivateTree(*this);
+        runtime_->ActivateTree(*this);
     else if (!shouldBeActive && activeInHierarchy_)
-        Runtime::Current().DeactivateTree(*this);
+        runtime_->DeactivateTree(*this);
 }
 
 void SceneObject::MoveToSiblingIndex(size_t index) {

@@ -23,6 +23,8 @@ public:
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
     Scene* GetScene() const { return scene_; }
+    // The runtime that made this object and runs its lifecycle.
+    Runtime& GetRuntime() const { return *runtime_; }
 
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -122,6 +124,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
+    Runtime* runtime_ = nullptr;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -32,20 +32,20 @@ void NavMeshAgent::Describe(Schema<NavMeshAgent>& s) {
         .Field("updateRotation", &NavMeshAgent::updateRotation);
 }
 
-void NavMeshAgent::OnEnable() { NavigationSystem::Current().AddAgent(*this); }
+void NavMeshAgent::OnEnable() { GetRuntime().Service<NavigationSystem>().AddAgent(*this); }
 
 void NavMeshAgent::OnDisable() {
-    if (auto* system = NavigationSystem::CurrentOrNull()) system->RemoveAgent(*this);
+    if (auto* system = GetRuntime().FindService<NavigationSystem>()) system->RemoveAgent(*this);
 }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
-    auto& system = NavigationSystem::Current();
+    auto& system = GetRuntime().Service<NavigationSystem>();
     system.Flush();
     return system.RequestDestination(*this, target);
 }
 
 bool NavMeshAgent::Warp(const Vec3& position) {
-    auto& system = NavigationSystem::Current();
+    auto& system = GetRuntime().Service<NavigationSystem>();
     system.Flush();
     if (!IsActiveAndEnabled()) return false;
     system.RemoveAgent(*this);
@@ -94,8 +94,7 @@ Vec3 NavMeshAgent::velocity() const {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-    NavigationSystem* system = NavigationSystem::CurrentOrNull();
-    if (system) system->Flush();
+    if (auto* system = GetRuntime().FindService<NavigationSystem>()) system->Flush();
     return CrowdAgentOf(surface_.Get(), crowdIndex_) != nullptr;
 }
 

@@ -17,10 +17,10 @@ void NavMeshObstacle::Describe(Schema<NavMeshObstacle>& s) {
         .Field("carvingTimeToStationary", &NavMeshObstacle::carvingTimeToStationary);
 }
 
-void NavMeshObstacle::OnEnable() { NavigationSystem::Current().AddObstacle(*this); }
+void NavMeshObstacle::OnEnable() { GetRuntime().Service<NavigationSystem>().AddObstacle(*this); }
 
 void NavMeshObstacle::OnDisable() {
-    if (auto* system = NavigationSystem::CurrentOrNull()) system->RemoveObstacle(*this);
+    if (auto* system = GetRuntime().FindService<NavigationSystem>()) system->RemoveObstacle(*this);
 }
 
 }  // namespace engine

@@ -23,14 +23,14 @@ void NavMeshSurface::Describe(Schema<NavMeshSurface>& s) {
         .Field("tileSize", &NavMeshSurface::tileSize);
 }
 
-void NavMeshSurface::OnEnable() { NavigationSystem::Current().AddSurface(*this); }
+void NavMeshSurface::OnEnable() { GetRuntime().Service<NavigationSystem>().AddSurface(*this); }
 
 void NavMeshSurface::OnDisable() {
-    if (auto* system = NavigationSystem::CurrentOrNull()) system->RemoveSurface(*this);
+    if (auto* system = GetRuntime().FindService<NavigationSystem>()) system->RemoveSurface(*this);
 }
 
 bool NavMeshSurface::HasMesh() const {
-    if (auto* system = NavigationSystem::CurrentOrNull()) system->Flush();
+    if (auto* system = GetRuntime().FindService<NavigationSystem>()) system->Flush();
     if (!data_) return false;
     const dtNavMesh* mesh = data_->Mesh();
     for (int i = 0; i < mesh->getMaxTiles(); ++i)
@@ -43,10 +43,10 @@ void NavMeshSurface::Rebuild() { needsBake_ = true; }
 NavigationStatic::NavigationStatic() = default;
 NavigationStatic::~NavigationStatic() = default;
 
-void NavigationStatic::OnEnable() { NavigationSystem::Current().AddStatic(*this); }
+void NavigationStatic::OnEnable() { GetRuntime().Service<NavigationSystem>().AddStatic(*this); }
 
 void NavigationStatic::OnDisable() {
-    if (auto* system = NavigationSystem::CurrentOrNull()) system->RemoveStatic(*this);
+    if (auto* system = GetRuntime().FindService<NavigationSystem>()) system->RemoveStatic(*this);
 }
 
 }  // namespace engine

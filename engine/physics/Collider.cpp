@@ -52,7 +52,7 @@ Collider::~Collider() {
 
 void Collider::Describe(Schema<Collider>& s) { s.Field("isTrigger", &Collider::isTrigger); }
 
-void Collider::OnEnable() { PhysicsWorld::Current().Impl().AddCollider(*this); }
+void Collider::OnEnable() { GetRuntime().Service<PhysicsWorld>().Impl().AddCollider(*this); }
 
 void Collider::OnDisable() {
     if (world_) world_->Impl().RemoveCollider(*this, false);

@@ -19,7 +19,7 @@ Rigidbody::~Rigidbody() {
     if (world_) world_->Impl().RemoveBody(*this, true);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().Impl().AddBody(*this); }
+void Rigidbody::OnEnable() { GetRuntime().Service<PhysicsWorld>().Impl().AddBody(*this); }
 
 void Rigidbody::OnDisable() {
     if (world_) world_->Impl().RemoveBody(*this, false);

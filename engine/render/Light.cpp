@@ -13,7 +13,7 @@ void Light::Describe(Schema<Light>& s) {
         .Field("shadows", &Light::shadows);
 }
 
-void Light::OnEnable() { RenderRegistry::Of(Runtime::Current()).Add(this); }
+void Light::OnEnable() { RenderRegistry::Of(GetRuntime()).Add(this); }
 void Light::OnDisable() {
     if (auto* registry = RenderRegistry::Find()) registry->Remove(this);
 }

@@ -99,7 +99,7 @@ void Material::SetMainColor(const Color& c) { SetColor(HasColor("_BaseColor") ? 
 Texture* Material::MainTexture() const { return GetTexture(HasTexture("_BaseMap") ? "_BaseMap" : "_MainTex"); }
 void Material::SetMainTexture(Texture* t) { SetTexture(HasTexture("_BaseMap") ? "_BaseMap" : "_MainTex", t); }
 
-Material* Material::Copy() const { return Runtime::Current().CopyAsset(*this); }
+Material* Material::Copy() const { return (GetRuntime() ? *GetRuntime() : Runtime::Current()).CopyAsset(*this); }
 
 void Material::CopyPropertiesFrom(const Material& other) {
     shader = other.shader;

@@ -170,13 +170,12 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::OnEnable() {
-    Runtime::Current().Service<ParticleSimulation>().Add(this);
+    GetRuntime().Service<ParticleSimulation>().Add(this);
     if (playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
-    if (auto* rt = Runtime::CurrentOrNull())
-        if (auto* sim = rt->FindService<ParticleSimulation>()) sim->Remove(this);
+    if (auto* sim = GetRuntime().FindService<ParticleSimulation>()) sim->Remove(this);
     Stop(false, ParticleStopBehavior::StopEmittingAndClear);
 }
 

@@ -70,14 +70,14 @@ std::vector<Material*> Renderer::Materials() {
 
 Material* Renderer::GetMaterial() { return materials_.empty() ? nullptr : OwnMaterialIn(materials_.front()); }
 
-void Renderer::OnEnable() { RenderRegistry::Of(Runtime::Current()).Add(this); }
+void Renderer::OnEnable() { RenderRegistry::Of(GetRuntime()).Add(this); }
 void Renderer::OnDisable() {
     if (auto* registry = RenderRegistry::Find()) registry->Remove(this);
 }
 
 void Renderer::OnDestroy() {
     if (instances_.empty()) return;
-    auto& rt = Runtime::Current();
+    auto& rt = GetRuntime();
     auto others = rt.FindObjectsOfType<Renderer>(true);
     for (auto& ref : instances_) {
         Material* m = ref.Get();

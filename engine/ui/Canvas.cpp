@@ -21,7 +21,7 @@ void Canvas::Describe(Schema<Canvas>& s) {
 
 void Canvas::Awake() { RequireRectTransform(Owner()); }
 
-void Canvas::OnEnable() { EventSystem::Of(Runtime::Current()).Add(this); }
+void Canvas::OnEnable() { EventSystem::Of(GetRuntime()).Add(this); }
 
 void Canvas::OnDisable() {
     if (auto* es = EventSystem::Current()) es->Remove(this);

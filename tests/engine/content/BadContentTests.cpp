@@ -189,3 +189,43 @@ TEST(CheckContentTest, AMissingFolderIsAProblem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small sound content folder: a scene with behaviours (one inactive) and an asset.
+void WriteSoundContent(const contenttest::ContentFolder& content) {
+    content.BuildList({"S"});
+    content.Write("scenes/S.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Test.Probe"}]},
+        {"name": "B", "active": false, "components": [{"type": "Test.Probe"}]}]})");
+    content.Write("assets/ok.json", R"({"id": "ok.asset", "type": "Test.Config", "fields": {"value": 4}})");
+}
+
+class CheckInAGameTest : public engine::testing::RuntimeTest {};
+
+// The check runs on a runtime of its own that never becomes the current one: a live game keeps its runtime
+// and hears no process-wide quit (its stored settings flush there).
+TEST_F(CheckInAGameTest, LeavesTheRunningGameAlone) {
+    contenttest::ContentFolder content(data.Path() / "content");
+    WriteSoundContent(content);
+    int anyQuits = 0, quits = 0;
+    auto anyQuit = engine::Runtime::OnAnyQuit.Add([&] { ++anyQuits; });
+    auto quit = rt().OnQuit.Add([&] { ++quits; });
+    EXPECT_TRUE(engine::CheckContent(content.Root()).empty());
+    EXPECT_EQ(anyQuits, 0);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(&engine::Runtime::Current(), &rt());
+    rt().Step(0.016);
+    EXPECT_FALSE(rt().HasQuit());
+}
+
+TEST(CheckContentTest, NeedsNoCurrentRuntime) {
+    engine::testing::TempDataFolder data;
+    contenttest::ContentFolder content(data.Path() / "content");
+    WriteSoundContent(content);
+    ASSERT_EQ(engine::Runtime::CurrentOrNull(), nullptr);
+    EXPECT_TRUE(engine::CheckContent(content.Root()).empty());
+    EXPECT_EQ(engine::Runtime::CurrentOrNull(), nullptr);
+}
+
+}  // namespace
