@@ -298,7 +298,7 @@ static_assert(!kSafeRoutineParameters<Host&, bool&>);
 static_assert(!kSafeRoutineParameters<Host&, const std::string&>);
 static_assert(!kSafeRoutineParameters<int&>);
 static_assert(!kSafeRoutineParameters<Host&&>);
-inline auto capturing = [n = 1] { return n; };
-static_assert(!kSafeRoutineParameters<const decltype(capturing)&>, "a capturing lambda's closure");
+using Capturing = decltype([n = 1] { return n; });
+static_assert(!kSafeRoutineParameters<const Capturing&>, "a capturing lambda's closure");
 
 }  // namespace
