@@ -88,7 +88,7 @@ TEST_F(TransactionTest, ABuyerPaysOneTickOnEntryAndThenOneEachPhysicsStepWithout
     auto& buyer = Visitor<Buyer>("Buyer", Pacing<BasicTransationMethod>(0.f));
     buyer.useCache = false;
     std::vector<int32_t> ticks;
-    buyer.OnBuy.Add([&](int32_t paid) { ticks.push_back(paid); });
+    Keep(buyer.OnBuy.Add([&](int32_t paid) { ticks.push_back(paid); }));
     Enter(buyer);
     PhysicsStep();  // the entry tick and the step's own
     EXPECT_EQ(ticks, (std::vector<int32_t>{10, 10}));
@@ -178,7 +178,7 @@ TEST_F(TransactionTest, ACollectableIsTakenWholeByOneCollection) {
     auto* threes = rt().CreateAsset<TicksOfThree>("Threes");
     auto& collector = Visitor<Collector>("Collector", threes);
     std::vector<int32_t> got;
-    collector.OnCollect.Add([&](int32_t n) { got.push_back(n); });
+    Keep(collector.OnCollect.Add([&](int32_t n) { got.push_back(n); }));
     Enter(collector);
     rt().StepFrames(3);
     // A tick of 3 used to credit 3 and destroy the other 2 with the pickup.

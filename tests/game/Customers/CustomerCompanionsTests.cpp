@@ -84,7 +84,7 @@ TEST_F(CustomersTest, TrashFallsOnTheTimerUpToItsLimitAndStopsAtTheCashier) {
     };
     auto* free = make("Litterer", false);
     int raised = 0;
-    free->OnTrashDropped.Add([&] { ++raised; });
+    Keep(free->OnTrashDropped.Add([&] { ++raised; }));
     rt().StepSeconds(0.5, kFrame);
     EXPECT_EQ(free->TimesDroppedTrash(), 0);
     rt().StepSeconds(0.6, kFrame);

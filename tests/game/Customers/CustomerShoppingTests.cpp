@@ -344,7 +344,7 @@ TEST_F(CustomersTest, ADirtyAreaStunsAShopperOncePerStun) {
     auto& customer = MakeCustomer();
     customer.timeStunnedOnDirtyArea = 1.f;
     std::vector<double> stuns;
-    Routing(customer).OnCustomerStunned.Add([&] { stuns.push_back(rt().Clock().time); });
+    Keep(Routing(customer).OnCustomerStunned.Add([&] { stuns.push_back(rt().Clock().time); }));
     ASSERT_TRUE(StepUntil([&] { return !stuns.empty(); }, 2.0));
     EXPECT_TRUE(Routing(customer).IsCustomerStunned());
     rt().StepSeconds(2.0, kFrame);

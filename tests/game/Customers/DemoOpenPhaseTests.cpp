@@ -60,16 +60,20 @@ TEST_F(DemoOpenPhaseTest, CustomersComeShopQueuePayAndLeaveAndTheLastOneEndsTheP
     stub.AddComponent<engine::Rigidbody>()->isKinematic = true;
 
     int spawned = 0, paid = 0, left = 0, bought = 0;
-    tokens.spawned.push_back(CustomersManager::OnCustomerSpawn.Add([&](Customer*) { ++spawned; }));
-    tokens.paid.push_back(Customer::OnAnyFinishedPayingCashier.Add([&](Quenlo::Bank::Inventory* cart) {
-        ++paid;
-        bought += cart->Amount();
-    }));
+    tokens.spawned.push_back(CustomersManager::OnCustomerSpawn.Add([&](Customer*) { ++spawned; }).Release());
+    tokens.paid.push_back(Customer::OnAnyFinishedPayingCashier
+                              .Add([&](Quenlo::Bank::Inventory* cart) {
+                                  ++paid;
+                                  bought += cart->Amount();
+                              })
+                              .Release());
     int emptyHanded = 0;  // its shelf was sold out before it came
-    tokens.left.push_back(Customer::OnAnyCustomerDespawn.Add([&](Customer* c) {
-        ++left;
-        if (c->TotalProductsBought() == 0) ++emptyHanded;
-    }));
+    tokens.left.push_back(Customer::OnAnyCustomerDespawn
+                              .Add([&](Customer* c) {
+                                  ++left;
+                                  if (c->TotalProductsBought() == 0) ++emptyHanded;
+                              })
+                              .Release());
     const int32_t stockBefore = StockOnShelves();
 
     phases->SetCurrentMarketPhase(EMarketPhase::Open);

@@ -102,7 +102,7 @@ protected:
         buyer->currencies.emplace_back(money);
         buyer->useCache = false;
         buyer->method.Reset(pacing);
-        buyer->OnBuy.Add([this](int32_t paid) { ticks.back().push_back(paid); });
+        Keep(buyer->OnBuy.Add([this](int32_t paid) { ticks.back().push_back(paid); }));
         return *buyer;
     }
     // One physics step; the ticks paid in it are its own entry of `ticks`.
@@ -153,7 +153,7 @@ TEST_F(ExpansionTest, PaysTickByTickAcrossARestartUntilBoughtThenHandsOverAfterT
     EXPECT_EQ(again.CostRemaining(), 70);
     EXPECT_EQ(money->CurrentValue(), 970);
     int bought = 0;
-    again.OnExpansionBought.Add([&] { ++bought; });
+    Keep(again.OnExpansionBought.Add([&] { ++bought; }));
     ticks.clear();
     back.Owner().GetTransform().SetPosition({0, 0, 0});
     for (int i = 0; i < 5; ++i) PhysicsStep();
