@@ -74,7 +74,7 @@ TEST_F(AuthoredEventTest, ForwardingCallsFromCodeReceiveTheRaisedValueAndAreCopi
     EXPECT_FALSE(button->onConfig.AddForwardingCall(target, "Play"));  // takes an integer
     EXPECT_FALSE(button->onClick.AddForwardingCall(target, "Scale"));  // nothing is raised
     float seen = 0.f;
-    button->onRatio.AddListener([&](float v) { seen = v; });
+    Keep(button->onRatio.AddListener([&](float v) { seen = v; }));
     button->onRatio.Invoke(0.25f);
     button->onConfig.Invoke(config);
     button->onConfig.Invoke(nullptr);
