@@ -229,7 +229,7 @@ void BM_BusyMarketFrame(benchmark::State& state) {
     std::array<double, engine::window::FrameTimer::kPhases> phases{};
     int frame = 0, paid = 0;
     double customers = 0, queued = 0;
-    const auto token = Quenlo::Tillbrook::Customers::Customer::OnAnyFinishedPayingCashier.Add(
+    auto token = Quenlo::Tillbrook::Customers::Customer::OnAnyFinishedPayingCashier.Add(
         [&](Quenlo::Bank::Inventory*) { ++paid; });
     for (auto _ : state) {
         market.TopUp(++frame);

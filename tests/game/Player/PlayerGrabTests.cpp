@@ -33,8 +33,7 @@ TEST_F(PlayerTest, GrabsABoxInRangeAndInFrontButNotBesideOrOutOfRange) {
         Warp(at);
         auto& box = Box("boxes.apples", at + c.offset);
         std::vector<float> timer;
-        engine::EventToken token =
-            PlayerGrab::OnTimeToGrabChanged.Add([&](float t, BoxBehavior*) { timer.push_back(t); });
+        auto token = PlayerGrab::OnTimeToGrabChanged.Add([&](float t, BoxBehavior*) { timer.push_back(t); });
         rt().StepSeconds(2.0, kFrame);
         PlayerGrab::OnTimeToGrabChanged.Remove(token);
         if (c.grabbed) {
@@ -74,7 +73,7 @@ TEST_F(PlayerTest, LaysTheStackInCellsAndTossesTheTopBox) {
     }
 
     std::vector<bool> aboutToThrow;
-    engine::EventToken token = PlayerGrab::OnAboutToThrow.Add([&](bool left) { aboutToThrow.push_back(left); });
+    auto token = PlayerGrab::OnAboutToThrow.Add([&](bool left) { aboutToThrow.push_back(left); });
     grab->TossGrabbedObject();
     EXPECT_EQ(grab->NumberOfItemsOnHand(), 2);
     EXPECT_EQ(boxes[2]->Owner().GetTransform().Parent(), nullptr) << "the top box leaves";
@@ -96,7 +95,7 @@ TEST_F(PlayerTest, StandingAtAShelfWithAStackFillsItAndThrowsTheBoxesNoShelfCanT
     auto boxes = PickUp(2);
     ASSERT_EQ(grab->NumberOfItemsOnHand(), 2);
     std::vector<BoxBehavior*> thrown;
-    engine::EventToken token = PlayerGrab::OnThrownObject.Add([&](BoxBehavior* box) { thrown.push_back(box); });
+    auto token = PlayerGrab::OnThrownObject.Add([&](BoxBehavior* box) { thrown.push_back(box); });
 
     // Shelf1 faces -z with a spot in front of it: walk up to its body, through the spot.
     Warp({-5.8f, 0.f, -1.5f});
