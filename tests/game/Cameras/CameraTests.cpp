@@ -54,8 +54,10 @@ protected:
         auto* manager = object.AddComponent<CameraManager>();
         if (withDefault) manager->defaultVcam.Reset(defaultVcam);
         object.SetActive(true);
-        toggledTokens.push_back(CameraManager::OnCameraToggled.Add(
-            [this](engine::VirtualCamera* vcam) { toggled.push_back(vcam->Owner().Name()); }));
+        toggledTokens.push_back(
+            CameraManager::OnCameraToggled
+                .Add([this](engine::VirtualCamera* vcam) { toggled.push_back(vcam->Owner().Name()); })
+                .Release());
         return *manager;
     }
 
