@@ -26,7 +26,9 @@ TEST_F(IdleMarketTest, OpensByItselfAndCustomersShopQueueAndWaitWithinTheirCap) 
     auto* customers = Customers::CustomersManager::Instance();
     ASSERT_NE(customers, nullptr);
 
-    int mostLive = 0, mostQueued = 0, mostCap = 0;
+    int mostLive = 0, mostQueued = 0, mostCap = 0, spawned = 0;
+    auto& counter = rt().CreateObject("Counter");
+    Customers::Customer::OnAnySpawned.Add(&counter, [&spawned](Customers::Customer*) { ++spawned; });
     size_t mostObjects = 0;
     bool opened = false;
     const float fillBefore = Shelves::ShelvesManager::PercentageFillOfMarket();
@@ -41,7 +43,7 @@ TEST_F(IdleMarketTest, OpensByItselfAndCustomersShopQueueAndWaitWithinTheirCap) 
         if (second > 120) mostObjects = std::max(mostObjects, objects);
     }
     EXPECT_TRUE(opened) << "the Closed phase ends on its timer";
-    EXPECT_GT(customers->CustomersSpawnedThisDay(), 0);
+    EXPECT_GT(spawned, 0);
     EXPECT_GT(mostQueued, 0) << "customers wait at the counter nobody works";
     EXPECT_LT(Shelves::ShelvesManager::PercentageFillOfMarket(), fillBefore) << "customers took products";
     EXPECT_LE(mostLive, mostCap) << "the live cap holds";
