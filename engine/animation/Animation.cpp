@@ -66,6 +66,8 @@ void Animation::Advance(double dt) {
     time_ += dt;
     bool ended = !c.loop && time_ >= c.length;
     Ref<Animation> self(this);
+    if (!detail::SampleTracks(Owner(), c, time_, reportedTracks_)) return;
+    if (!self || !IsActiveAndEnabled() || playing_ != playing) return;
     for (auto& p : passed) {
         if (!detail::DeliverEvent(Owner(), p.event, reportedEvents_, c.name)) return;
         if (!self || !IsActiveAndEnabled()) return;

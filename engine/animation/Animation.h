@@ -1,5 +1,5 @@
 // Simple clip playback for objects without an animator controller: plays one of its clips by name,
-// delivering the clip's events, until a non-looping clip ends or it is stopped.
+// applying the clip's tracks and delivering its events, until a non-looping clip ends or it is stopped.
 //
 // Registered type: "Animation".
 #pragma once
@@ -44,6 +44,7 @@ private:
     int playing_ = -1;
     double time_ = 0.0;
     std::set<std::string> reportedEvents_;
+    std::set<std::string> reportedTracks_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ColorTargets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -17,14 +18,106 @@ void AnimationEvent::Describe(Schema<AnimationEvent>& s) {
         .Field("objectArgument", &AnimationEvent::objectArgument);
 }
 
+void AnimationTrack::Describe(Schema<AnimationTrack>& s) {
+    s.Field("path", &AnimationTrack::path)
+        .Field("property", &AnimationTrack::property)
+        .Field("x", &AnimationTrack::x)
+        .Field("y", &AnimationTrack::y)
+        .Field("z", &AnimationTrack::z)
+        .Field("w", &AnimationTrack::w);
+}
+
 void AnimationClip::Describe(Schema<AnimationClip>& s) {
     s.Field("name", &AnimationClip::name)
         .Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)
-        .Field("events", &AnimationClip::events);
+        .Field("events", &AnimationClip::events)
+        .Field("tracks", &AnimationClip::tracks);
 }
 
 namespace detail {
+
+namespace {
+// Each component's curve at `t`, or the current value where the curve has no keys.
+Vec3 Sample3(const AnimationTrack& track, float t, Vec3 current) {
+    if (!track.x.keys.empty()) current.x = track.x.Evaluate(t);
+    if (!track.y.keys.empty()) current.y = track.y.Evaluate(t);
+    if (!track.z.keys.empty()) current.z = track.z.Evaluate(t);
+    return current;
+}
+
+// The value of the last key at or before `t` (the first key's before it): a flag switches at its keys, not
+// where an interpolated curve would cross a threshold.
+float Stepped(const AnimationCurve& curve, float t) {
+    float value = curve.keys.front().value;
+    for (auto& k : curve.keys)
+        if (k.time <= t) value = k.value;
+    return value;
+}
+}  // namespace
+
+bool SampleTracks(SceneObject& owner, const AnimationClip& clip, double time, std::set<std::string>& reported) {
+    if (clip.tracks.empty()) return true;
+    const double length = clip.length;
+    double local = time;
+    if (length <= 0.0)
+        local = 0.0;
+    else if (clip.loop)
+        local = std::fmod(time, length);
+    else
+        local = std::min(time, length);
+    const float t = static_cast<float>(local);
+    Ref<SceneObject> alive(&owner);
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
+        Transform* target = track.path.empty() ? &owner.GetTransform() : owner.GetTransform().Find(track.path);
+        if (!target) {
+            if (reported.insert(track.path).second)
+                Log::Warning("Animation '{}' on '{}' has no object at '{}'; its track is skipped", clip.name,
+                             owner.Name(), track.path);
+            continue;
+        }
+        SceneObject& object = target->Owner();
+        switch (track.property) {
+            case AnimatedProperty::LocalPosition:
+                target->SetLocalPosition(Sample3(track, t, target->LocalPosition()));
+                break;
+            case AnimatedProperty::LocalScale:
+                target->SetLocalScale(Sample3(track, t, target->LocalScale()));
+                break;
+            case AnimatedProperty::LocalRotation: {
+                // Only read back (and so re-derived) when some axis is left alone.
+                const bool all = !track.x.keys.empty() && !track.y.keys.empty() && !track.z.keys.empty();
+                target->SetLocalEulerAngles(Sample3(track, t, all ? Vec3(0.f) : target->LocalEulerAngles()));
+                break;
+            }
+            case AnimatedProperty::Active:
+                if (!track.x.keys.empty()) {
+                    const bool active = Stepped(track.x, t) > 0.5f;
+                    if (object.ActiveSelf() != active) object.SetActive(active);
+                    if (!alive || owner.IsDestroying() || !owner.ActiveInHierarchy()) return false;
+                }
+                break;
+            case AnimatedProperty::Color: {
+                auto* tint = object.GetComponent<ColorTarget>();
+                if (!tint) {
+                    if (reported.insert(track.path + "#color").second)
+                        Log::Warning("Animation '{}' on '{}': '{}' has no colour to animate; its track is skipped",
+                                     clip.name, owner.Name(), object.Name());
+                    break;
+                }
+                Color c = tint->TargetColor();
+                if (!track.x.keys.empty()) c.r = track.x.Evaluate(t);
+                if (!track.y.keys.empty()) c.g = track.y.Evaluate(t);
+                if (!track.z.keys.empty()) c.b = track.z.Evaluate(t);
+                if (!track.w.keys.empty()) c.a = track.w.Evaluate(t);
+                tint->SetTargetColor(c);
+                break;
+            }
+        }
+    }
+    return alive && !owner.IsDestroying() && owner.ActiveInHierarchy();
+}
 
 namespace {
 // A long frame over a short looping clip still delivers a bounded number of cycles.

@@ -1,12 +1,14 @@
-// Clips as the animation components play them: a length, looping, and events that call named methods on
-// the behaviours of the playing object. Also the shared helpers that find the events a step passes and
-// deliver them.
+// Clips as the animation components play them: a length, looping, tracks that change what is seen (a
+// transform's local position, rotation and scale, an object's active flag, a graphic's or renderer's colour)
+// sampled from curves, and events that call named methods on the behaviours of the playing object. Also the
+// shared helpers that sample the tracks, find the events a step passes and deliver them.
 #pragma once
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationCurve.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
@@ -27,16 +29,43 @@ struct AnimationEvent {
     static void Describe(Schema<AnimationEvent>& s);
 };
 
+enum class AnimatedProperty { LocalPosition, LocalRotation, LocalScale, Active, Color };
+inline EnumNames<AnimatedProperty> DescribeEnum(AnimatedProperty) {
+    return {{AnimatedProperty::LocalPosition, "LocalPosition"},
+            {AnimatedProperty::LocalRotation, "LocalRotation"},
+            {AnimatedProperty::LocalScale, "LocalScale"},
+            {AnimatedProperty::Active, "Active"},
+            {AnimatedProperty::Color, "Color"}};
+}
+
+// One property of the playing object or of a descendant, one curve per component over the clip's time:
+// x, y, z of a position, scale or rotation (Euler degrees); r, g, b, a (x, y, z, w) of a colour; the active
+// flag in x, which changes only at keys: the last key passed says active (above 0.5) or not. A curve
+// without keys leaves its component as it is.
+struct AnimationTrack {
+    std::string path;  // '/'-separated child names below the playing object; empty: the object itself
+    AnimatedProperty property = AnimatedProperty::LocalPosition;
+    AnimationCurve x, y, z, w;
+
+    static void Describe(Schema<AnimationTrack>& s);
+};
+
 struct AnimationClip {
     std::string name;
     float length = 1.f;  // seconds
     bool loop = false;
     std::vector<AnimationEvent> events;
+    std::vector<AnimationTrack> tracks{};
 
     static void Describe(Schema<AnimationClip>& s);
 };
 
 namespace detail {
+// Applies the clip's tracks at its play time (seconds since it started, not wrapped; a looping clip wraps, a
+// non-looping one holds its end). A track whose path names no object is reported once per path in `reported`.
+// Returns whether the owner is still alive and active afterwards (a toggled object may run code).
+bool SampleTracks(SceneObject& owner, const AnimationClip& clip, double time, std::set<std::string>& reported);
+
 struct PassedEvent {
     double at;
     AnimationEvent event;

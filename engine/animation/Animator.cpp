@@ -261,8 +261,9 @@ void Animator::Advance(double dt) {
     std::vector<detail::PassedEvent> passed;
     detail::CollectPassedEvents(state.clip, stateTime_, stateTime_ + step, passed);
     stateTime_ += step;
-    if (passed.empty()) return;
     Ref<Animator> self(this);
+    if (!detail::SampleTracks(Owner(), state.clip, stateTime_, reportedTracks_)) return;
+    if (!self || !IsActiveAndEnabled() || passed.empty()) return;
     std::string source = c->Name();
     for (auto& p : passed) {
         if (!detail::DeliverEvent(Owner(), p.event, reportedEvents_, source)) return;

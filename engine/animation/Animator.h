@@ -1,7 +1,8 @@
 // The Animator component: plays an AnimatorController on its object. Parameters are written and read by
 // name or by name hash; a write to a parameter the controller lacks, or on an animator without a
 // controller, is ignored. Advanced on the scaled clock in the frame's animation phase while active and
-// enabled; clip events call registered methods on the object's components.
+// enabled; the current state's clip tracks are applied, then its events call registered methods on the
+// object's components.
 //
 // Registered type: "Animator".
 #pragma once
@@ -116,6 +117,7 @@ private:
     mutable int state_ = -1;
     mutable double stateTime_ = 0.0;
     std::set<std::string> reportedEvents_;
+    std::set<std::string> reportedTracks_;
 };
 
 }  // namespace engine

@@ -70,6 +70,15 @@ std::vector<Material*> Renderer::Materials() {
 
 Material* Renderer::GetMaterial() { return materials_.empty() ? nullptr : OwnMaterialIn(materials_.front()); }
 
+Color Renderer::TargetColor() const {
+    const Material* m = SharedMaterial();
+    return m ? m->MainColor() : Color::White();
+}
+
+void Renderer::SetTargetColor(const Color& c) {
+    if (Material* m = GetMaterial()) m->SetMainColor(c);
+}
+
 void Renderer::OnEnable() { RenderRegistry::Of(GetRuntime()).Add(this); }
 void Renderer::OnDisable() {
     if (auto* registry = RenderRegistry::Find()) registry->Remove(this);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Bounds.h"
+#include "engine/core/ColorTargets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
@@ -17,7 +18,8 @@
 
 namespace engine {
 
-class Renderer : public Behaviour {
+// Animation and tweens tint a renderer through its own material's main colour (a sprite renderer: its tint).
+class Renderer : public Behaviour, public ColorTarget {
 public:
     // The materials as assigned (null for an empty or destroyed slot); no copies are made.
     std::vector<Material*> SharedMaterials() const;
@@ -40,6 +42,10 @@ public:
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     bool HasPropertyBlock() const { return !block_.IsEmpty(); }
+
+    // White without a material; setting gives the renderer its own copy first.
+    Color TargetColor() const override;
+    void SetTargetColor(const Color& c) override;
 
     // Bounds in the object's space, and the world box around them.
     virtual Bounds LocalBounds() const { return Bounds(); }
@@ -91,6 +97,9 @@ public:
     bool flipX = false;
     bool flipY = false;
     int32_t sortingOrder = 0;
+
+    Color TargetColor() const override { return color; }
+    void SetTargetColor(const Color& c) override { color = c; }
 
     // The sprite's rectangle in world units around its pivot, in the XY plane.
     Bounds LocalBounds() const override;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/ColorTargets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
@@ -102,14 +103,6 @@ private:
     std::weak_ptr<detail::TweenCore> core_;
 };
 
-// Reads and writes an alpha; what a fade tween changes (canvas groups, images and the like can offer it).
-class AlphaTarget {
-public:
-    virtual ~AlphaTarget() = default;
-    virtual float Alpha() const = 0;
-    virtual void SetAlpha(float alpha) = 0;
-};
-
 namespace detail {
 // What a tween does: read its start when it starts, then apply the eased fraction (and, for incremental
 // loops, the number of loops already run).
@@ -175,6 +168,7 @@ public:
                                   }});
     }
     static Tween Fade(AlphaTarget& target, float to, float duration);
+    static Tween ColorTo(ColorTarget& target, const Color& to, float duration);
     static Tween Fade(const Object* target, std::function<float()> getter, std::function<void(float)> setter, float to,
                       float duration);
 

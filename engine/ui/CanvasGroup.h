@@ -5,6 +5,7 @@
 // Registered types: "UI.CanvasGroup".
 #pragma once
 
+#include "engine/core/ColorTargets.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
@@ -17,12 +18,17 @@ struct GroupState {
     bool blocksRaycasts = true;
 };
 
-class CanvasGroup : public Behaviour {
+// Fades (animation, tweens) change its alpha, and so the whole subtree's.
+class CanvasGroup : public Behaviour, public AlphaTarget {
 public:
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    float Alpha() const override { return alpha; }
+    void SetAlpha(float a) override { alpha = a; }
+    bool FadesSubtree() const override { return true; }
 
     static void Describe(Schema<CanvasGroup>& s);
 

@@ -9,6 +9,7 @@
 // Registered types: "UI.Graphic" (the base of "UI.Image" and "UI.Text"), "UI.RectMask2D", "UI.Mask".
 #pragma once
 
+#include "engine/core/ColorTargets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
@@ -23,7 +24,8 @@ namespace engine::ui {
 class Canvas;
 class RectTransform;
 
-class Graphic : public Behaviour {
+// Animation and tweens fade and tint it through its colour.
+class Graphic : public Behaviour, public AlphaTarget, public ColorTarget {
 public:
     Color color = Color::White();
     Ref<Material> material;  // none: the UI's default
@@ -43,6 +45,11 @@ public:
     void SetTransitionTint(const Color& tint) { tint_ = tint; }
     float TransitionAlpha() const { return transitionAlpha_; }
     void SetTransitionAlpha(float alpha) { transitionAlpha_ = alpha; }
+
+    float Alpha() const override { return color.a; }
+    void SetAlpha(float alpha) override { color.a = alpha; }
+    Color TargetColor() const override { return color; }
+    void SetTargetColor(const Color& c) override { color = c; }
 
     // The material it is drawn with; subclasses may hand out their own.
     virtual Material* MaterialForRendering() { return material.Get(); }

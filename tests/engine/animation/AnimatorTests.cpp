@@ -1,5 +1,5 @@
 // Animators: parameter writes by name and hash, ignored writes, triggers and transitions, clip events that
-// call registered methods, and the simple clip player.
+// call registered methods, the simple clip player, and the tracks both apply.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +8,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/ColorTargets.h"
 #include "engine/core/Runtime.h"
 #include "engine/testing/Testing.h"
 
@@ -299,6 +300,121 @@ TEST_F(ClipPlayerTest, PlaysANamedClipAndRejectsAnUnknownOne) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "has no clip 'close'"));
     player->Stop();
     EXPECT_FALSE(player->IsPlaying());
+}
+
+// ---- tracks: what clips change ----
+
+// Something with a colour, as a graphic or a renderer offers it.
+class Tinted : public Behaviour, public ColorTarget {
+public:
+    Color color = Color::White();
+    Color TargetColor() const override { return color; }
+    void SetTargetColor(const Color& c) override { color = c; }
+};
+
+AnimationTrack Track(std::string path, AnimatedProperty property) {
+    AnimationTrack t;
+    t.path = std::move(path);
+    t.property = property;
+    return t;
+}
+
+class ClipTrackTest : public engine::testing::RuntimeTest {
+protected:
+    ClipTrackTest() {
+        Scene& scene = rt().CreateScene("Test");
+        door = &rt().CreateDormantObject("Door", nullptr, scene);
+        hinge = &rt().CreateDormantObject("Hinge", &door->GetTransform(), scene);
+        lamp = &rt().CreateDormantObject("Lamp", &hinge->GetTransform(), scene);
+        tint = lamp->AddComponent<Tinted>();
+        lamp->SetActive(false);
+    }
+    // Reads a clip as content authors it.
+    static AnimationClip Authored(const char* json) {
+        AnimationClip clip;
+        NoRefs ctx;
+        detail::Codec<AnimationClip>::Read(clip, Json::parse(json), ctx);
+        EXPECT_TRUE(ctx.errors.empty()) << (ctx.errors.empty() ? "" : ctx.errors[0]);
+        return clip;
+    }
+    SceneObject* door;
+    SceneObject* hinge;
+    SceneObject* lamp;
+    Tinted* tint;
+};
+
+TEST_F(ClipTrackTest, AClipMovesTurnsScalesTintsAndTogglesAtItsKeys) {
+    auto* player = door->AddComponent<Animation>();
+    player->clips = {Authored(R"({"name": "open", "length": 1, "tracks": [
+        {"property": "LocalPosition", "x": {"keys": [{"time": 0, "value": 0, "outTangent": 2},
+                                                     {"time": 1, "value": 2, "inTangent": 2}]}},
+        {"path": "Hinge", "property": "LocalRotation",
+         "x": {"keys": [{"time": 0, "value": 0}]}, "y": {"keys": [{"time": 0, "value": 0, "outTangent": 60},
+                                                                   {"time": 1, "value": 60, "inTangent": 60}]},
+         "z": {"keys": [{"time": 0, "value": 0}]}},
+        {"path": "Hinge/Lamp", "property": "Active", "x": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1},
+                                                                    {"time": 0.8, "value": 0}]}},
+        {"path": "Hinge/Lamp", "property": "Color", "w": {"keys": [{"time": 0, "value": 0, "outTangent": 1},
+                                                                  {"time": 1, "value": 1, "inTangent": 1}]}},
+        {"property": "LocalScale", "y": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 3}]}}]})")};
+    door->GetTransform().SetLocalScale({4, 1, 4});
+    rt().BringToLife(*door);
+
+    rt().StepFrames(12, 0.02);  // 0.24 s
+    EXPECT_NEAR(door->GetTransform().LocalPosition().x, 0.48f, 1e-4f);
+    EXPECT_NEAR(hinge->GetTransform().LocalEulerAngles().y, 14.4f, 1e-3f);
+    EXPECT_FALSE(lamp->ActiveSelf()) << "off until its key at 0.5 s, though the curve's value rises before it";
+    EXPECT_NEAR(tint->color.a, 0.24f, 1e-4f);
+    EXPECT_EQ(tint->color.r, 1.f) << "a colour component without keys is left as it is";
+    EXPECT_EQ(door->GetTransform().LocalScale().x, 4.f) << "an axis without keys is left as it is";
+
+    rt().StepFrames(14, 0.02);  // 0.52 s: past the key that turns it on
+    EXPECT_TRUE(lamp->ActiveSelf());
+    rt().StepFrames(15, 0.02);  // 0.82 s: and the next one off
+    EXPECT_FALSE(lamp->ActiveSelf());
+
+    // A clip that does not loop holds its end.
+    rt().StepSeconds(0.5, 0.02);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_NEAR(door->GetTransform().LocalPosition().x, 2.f, 1e-4f);
+    EXPECT_NEAR(hinge->GetTransform().LocalEulerAngles().y, 60.f, 1e-3f);
+    EXPECT_NEAR(door->GetTransform().LocalScale().y, 3.f, 1e-4f);
+    EXPECT_FALSE(lamp->ActiveSelf());
+}
+
+TEST_F(ClipTrackTest, ALoopingClipWrapsAndAMissingPathIsReportedOnce) {
+    auto* player = door->AddComponent<Animation>();
+    AnimationTrack bob = Track("", AnimatedProperty::LocalPosition);
+    bob.y = AnimationCurve::Linear(0.f, 0.f, 0.5f, 1.f);
+    AnimationTrack ghost = Track("Nowhere", AnimatedProperty::LocalScale);
+    ghost.x = AnimationCurve::Constant(0.f, 0.5f, 2.f);
+    player->clips = {{"bob", 0.5f, true, {}, {bob, ghost}}};
+    rt().BringToLife(*door);
+    rt().StepFrames(35, 0.02);  // 0.7 s: 0.2 s into the second cycle
+    EXPECT_NEAR(door->GetTransform().LocalPosition().y, 0.4f, 1e-3f);
+    EXPECT_EQ(log.CountContaining("has no object at 'Nowhere'"), 1u);
+}
+
+TEST_F(AnimatorTest, TheCurrentStateSamplesItsClipsTracks) {
+    AnimationTrack pop = Track("", AnimatedProperty::LocalScale);
+    pop.x = pop.y = pop.z = AnimationCurve::Linear(0.f, 1.f, 0.5f, 1.5f);
+    controller->states[1].clip.tracks = {pop};
+    AnimationTrack open = Track("", AnimatedProperty::LocalPosition);
+    open.z = AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);
+    controller->states[2].clip.tracks = {open};
+    Transform& t = animator->GetTransform();
+
+    animator->SetTrigger("Pop");
+    rt().StepFrames(10, 0.02);  // the transition, then 0.2 s of the pop
+    EXPECT_NEAR(t.LocalScale().x, 1.2f, 1e-3f);
+    rt().StepFrames(20, 0.02);  // past its end and back to Idle, which has no tracks: the pose stays
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_NEAR(t.LocalScale().y, 1.5f, 1e-3f);
+
+    animator->SetBool("Open", true);
+    rt().StepFrames(25, 0.02);
+    EXPECT_TRUE(animator->IsInState("Opened"));
+    EXPECT_NEAR(t.LocalPosition().z, 0.5f, 1e-3f);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Materials and renderers: per-renderer copies, shared materials, property blocks, properties, bounds.
+// Materials and renderers: per-renderer copies, shared materials, property blocks, properties, bounds, tints.
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
@@ -89,6 +89,20 @@ TEST_F(RenderTest, ARenderersCopiesGoWithItUnlessAnotherRendererShowsThem) {
     rt().StepFrames(2, 0.02);  // the copy is destroyed in the pass after its renderer's
     EXPECT_FALSE(own);
     EXPECT_TRUE(IsValid(shared)) << "shared materials stay";
+}
+
+TEST_F(RenderTest, AnimationAndTweensTintARenderersOwnMaterialOrASpritesTint) {
+    ColorTarget& target = *a;
+    EXPECT_EQ(target.TargetColor(), (Color{1.f, 0.f, 0.f, 1.f}));
+    target.SetTargetColor({0.f, 1.f, 0.f, 0.5f});
+    EXPECT_EQ(a->GetMaterial()->MainColor(), (Color{0.f, 1.f, 0.f, 0.5f}));
+    EXPECT_EQ(shared->MainColor(), (Color{1.f, 0.f, 0.f, 1.f})) << "the shared material keeps its colour";
+    EXPECT_EQ(b->TargetColor(), (Color{1.f, 0.f, 0.f, 1.f}));
+
+    auto* sprite = rt().CreateObject("Sign").AddComponent<SpriteRenderer>();
+    static_cast<ColorTarget&>(*sprite).SetTargetColor({0.2f, 0.2f, 0.2f, 1.f});
+    EXPECT_EQ(sprite->color, (Color{0.2f, 0.2f, 0.2f, 1.f}));
+    EXPECT_EQ(sprite->MaterialCount(), 0u);
 }
 
 TEST_F(RenderTest, PropertyBlocksOverrideWithoutCopies) {
