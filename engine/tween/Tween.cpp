@@ -494,6 +494,13 @@ Tween Tweens::Fade(AlphaTarget& target, float to, float duration) {
         duration);
 }
 
+Tween Tweens::ColorTo(ColorTarget& target, const Color& to, float duration) {
+    ColorTarget* c = &target;
+    return Value<Color>(
+        dynamic_cast<const Object*>(&target), [c] { return c->TargetColor(); }, [c](Color v) { c->SetTargetColor(v); },
+        to, duration);
+}
+
 Tween Tweens::Fade(const Object* target, std::function<float()> getter, std::function<void(float)> setter, float to,
                    float duration) {
     return Value<float>(target, std::move(getter), std::move(setter), to, duration);

@@ -8,6 +8,7 @@ void TweenStep::Describe(Schema<TweenStep>& s) {
     s.Field("type", &TweenStep::type)
         .Field("target", &TweenStep::target)
         .Field("endValue", &TweenStep::endValue)
+        .Field("endColor", &TweenStep::endColor)
         .Field("relative", &TweenStep::relative)
         .Field("duration", &TweenStep::duration)
         .Field("delay", &TweenStep::delay)
@@ -75,13 +76,25 @@ void TweenPlayer::Build() {
                 tween = Tweens::Jump(tr, v, step.jumpPower, step.jumps, step.duration);
                 break;
             case TweenStepType::Fade: {
-                auto* alpha = target->GetComponent<AlphaTarget>();
+                AlphaTarget* alpha = nullptr;
+                for (auto* a : target->GetComponents<AlphaTarget>())
+                    if (!alpha || (a->FadesSubtree() && !alpha->FadesSubtree())) alpha = a;
                 if (!alpha) {
                     Log::Warning("Tween player on '{}': step {} fades '{}', which has no alpha to fade; skipped",
                                  Owner().Name(), i, target->Name());
                     continue;
                 }
                 tween = Tweens::Fade(*alpha, v.x, step.duration);
+                break;
+            }
+            case TweenStepType::Color: {
+                auto* tint = target->GetComponent<ColorTarget>();
+                if (!tint) {
+                    Log::Warning("Tween player on '{}': step {} colours '{}', which has no colour to change; skipped",
+                                 Owner().Name(), i, target->Name());
+                    continue;
+                }
+                tween = Tweens::ColorTo(*tint, step.endColor, step.duration);
                 break;
             }
         }

@@ -1,5 +1,7 @@
 // A designer tween authored in content: a list of steps (what to change, on which object, to what, over how
 // long, with which ease, delay and loops) that run together when played, and can be rewound and restarted.
+// A fade changes the target's canvas group when it has one (the whole panel), else its graphic; a colour
+// step changes a graphic's colour or a renderer's main colour.
 //
 // Registered type: "TweenPlayer".
 #pragma once
@@ -24,7 +26,8 @@ enum class TweenStepType {
     Rotate,
     LocalRotate,
     Jump,
-    Fade
+    Fade,
+    Color
 };
 inline EnumNames<TweenStepType> DescribeEnum(TweenStepType) {
     return {{TweenStepType::Move, "Move"},
@@ -36,7 +39,8 @@ inline EnumNames<TweenStepType> DescribeEnum(TweenStepType) {
             {TweenStepType::Rotate, "Rotate"},
             {TweenStepType::LocalRotate, "LocalRotate"},
             {TweenStepType::Jump, "Jump"},
-            {TweenStepType::Fade, "Fade"}};
+            {TweenStepType::Fade, "Fade"},
+            {TweenStepType::Color, "Color"}};
 }
 
 struct TweenStep {
@@ -44,6 +48,8 @@ struct TweenStep {
     Ref<SceneObject> target;  // empty: the player's own object
     // The end position, scale or Euler angles; the punch or shake strength; for Fade, x is the alpha.
     Vec3 endValue{0.f};
+    // For Color: the colour a graphic or renderer ends at.
+    engine::Color endColor = engine::Color::White();
     bool relative = false;
     float duration = 1.f;
     float delay = 0.f;

@@ -1,10 +1,13 @@
-// The designer tween component: authored steps, play on enable, play / rewind / restart, completion.
+// The designer tween component: authored steps, play on enable, play / rewind / restart, completion, and
+// fades and colour steps of canvas groups and graphics.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/testing/Testing.h"
 #include "engine/tween/TweenPlayer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
@@ -135,6 +138,59 @@ TEST_F(TweenPlayerTest, DestroyingThePlayerStopsStepsOnOtherObjects) {
     rt().StepSeconds(0.3, kFrame);
     EXPECT_FLOAT_EQ(fader->alpha, alpha);
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
+TEST_F(TweenPlayerTest, AnAuthoredFadeOfACanvasGroupPlaysAndAColourStepTintsAGraphic) {
+    Scene& scene = rt().CreateScene("Screens");
+    SceneObject& screen = rt().CreateDormantObject("Screen", nullptr, scene);
+    auto* group = screen.AddComponent<ui::CanvasGroup>();
+    auto* background = screen.AddComponent<ui::Image>();
+    SceneObject& label = rt().CreateDormantObject("Label", &screen.GetTransform(), scene);
+    auto* labelImage = label.AddComponent<ui::Image>();
+    SceneObject& icon = rt().CreateDormantObject("Icon", &screen.GetTransform(), scene);
+    auto* iconImage = icon.AddComponent<ui::Image>();
+    SceneObject& button = rt().CreateDormantObject("Close", &screen.GetTransform(), scene);
+    auto* player = button.AddComponent<TweenPlayer>();
+    Ids ids;
+    ids.objects = {{"screen", &screen}, {"label", &label}, {"icon", &icon}};
+    detail::ReadFieldObject(TypeRegistry::Find("TweenPlayer")->AllFields(), player, Json::parse(R"({
+        "playOnEnable": true,
+        "steps": [
+            {"type": "Fade", "target": "screen", "endValue": [0, 0, 0], "duration": 0.2, "ease": "Linear"},
+            {"type": "Fade", "target": "icon", "endValue": [0.5, 0, 0], "duration": 0.2, "ease": "Linear"},
+            {"type": "Color", "target": "label", "endColor": "#FF0000FF", "duration": 0.2, "ease": "Linear"}
+        ]})"),
+                            ids);
+    ASSERT_TRUE(ids.errors.empty()) << ids.errors[0];
+    rt().BringToLife(screen);
+
+    rt().StepSeconds(0.1, kFrame);
+    // The panel's group fades, so the whole panel does; its own graphic keeps its colour.
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(background->color.a, 1.f);
+    EXPECT_NEAR(ui::CanvasGroup::Effective(label).alpha, 0.5f, 1e-3f);
+    // Without a group, a graphic fades itself; a colour step tints it.
+    EXPECT_NEAR(iconImage->color.a, 0.75f, 1e-3f);
+    EXPECT_NEAR(labelImage->color.g, 0.5f, 1e-3f);
+    rt().StepSeconds(0.15, kFrame);
+    EXPECT_FLOAT_EQ(group->alpha, 0.f);
+    EXPECT_FLOAT_EQ(labelImage->color.r, 1.f);
+    EXPECT_FLOAT_EQ(labelImage->color.g, 0.f);
+    EXPECT_FLOAT_EQ(iconImage->color.a, 0.5f);
+    EXPECT_TRUE(player->IsComplete());
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "skipped"));
+
+    // Rewound, the panel is seen again.
+    player->Rewind();
+    EXPECT_FLOAT_EQ(group->alpha, 1.f);
+    EXPECT_EQ(labelImage->color, Color::White());
+    EXPECT_FLOAT_EQ(iconImage->color.a, 1.f);
+}
+
+TEST_F(TweenPlayerTest, AColourStepOnSomethingWithoutColourIsReportedAndSkipped) {
+    TweenPlayer* player = Authored(R"({"steps": [{"type": "Color", "duration": 0.1}]})");
+    player->Play();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "step 0 colours 'Button', which has no colour"));
 }
 
 }  // namespace
