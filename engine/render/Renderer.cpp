@@ -15,6 +15,8 @@ void SkinnedMeshRenderer::Describe(Schema<SkinnedMeshRenderer>& s) {
 }
 void SpriteRenderer::Describe(Schema<SpriteRenderer>& s) {
     s.Field("sprite", &SpriteRenderer::sprite)
+        .Field("drawMode", &SpriteRenderer::drawMode)
+        .Field("size", &SpriteRenderer::size)
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
@@ -113,15 +115,21 @@ Bounds SkinnedMeshRenderer::LocalBounds() const {
     return mesh ? mesh->GetBounds() : Bounds();
 }
 
+Vec2 SpriteRenderer::DrawSize() const {
+    if (drawMode == SpriteDrawMode::Sliced) return glm::max(size, Vec2(0.f));
+    Sprite* s = sprite.Get();
+    return s ? s->WorldSize() : Vec2(0.f);
+}
+
 Bounds SpriteRenderer::LocalBounds() const {
     Sprite* s = sprite.Get();
     if (!s) return Bounds();
-    Vec2 size = s->WorldSize();
+    const Vec2 drawn = DrawSize();
     Vec2 pivot = s->pivot;
     if (flipX) pivot.x = 1.f - pivot.x;
     if (flipY) pivot.y = 1.f - pivot.y;
-    Vec3 centre((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.f);
-    return Bounds(centre, Vec3(size, 0.f));
+    Vec3 centre((0.5f - pivot.x) * drawn.x, (0.5f - pivot.y) * drawn.y, 0.f);
+    return Bounds(centre, Vec3(drawn, 0.f));
 }
 
 }  // namespace engine

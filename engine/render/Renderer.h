@@ -90,10 +90,18 @@ public:
     static void Describe(Schema<SkinnedMeshRenderer>& s);
 };
 
+// Simple draws the sprite at its own size; Sliced draws it into `size`, keeping the sprite's borders.
+enum class SpriteDrawMode { Simple, Sliced };
+inline EnumNames<SpriteDrawMode> DescribeEnum(SpriteDrawMode) {
+    return {{SpriteDrawMode::Simple, "Simple"}, {SpriteDrawMode::Sliced, "Sliced"}};
+}
+
 class SpriteRenderer : public Renderer {
 public:
     Ref<Sprite> sprite;  // authored
-    Color color;         // authored: tint
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vec2 size{1.f, 1.f};  // world units, when sliced
+    Color color;          // authored: tint
     bool flipX = false;
     bool flipY = false;
     int32_t sortingOrder = 0;
@@ -101,7 +109,9 @@ public:
     Color TargetColor() const override { return color; }
     void SetTargetColor(const Color& c) override { color = c; }
 
-    // The sprite's rectangle in world units around its pivot, in the XY plane.
+    // The drawn width and height in world units: the sprite's own when simple, `size` when sliced.
+    Vec2 DrawSize() const;
+    // The drawn rectangle in world units around the sprite's pivot, in the XY plane.
     Bounds LocalBounds() const override;
     static void Describe(Schema<SpriteRenderer>& s);
 };

@@ -268,7 +268,7 @@ void SceneDrawer::Collect(const RenderRegistry& registry) {
             item.queue = std::max(item.queue, kTransparentQueue);
             item.sortingOrder = sprite->sortingOrder;
             Bounds local = sprite->LocalBounds();
-            Vec2 size = s->WorldSize();
+            Vec2 size = sprite->DrawSize();
             Mat4 model =
                 glm::translate(world, local.center) *
                 glm::scale(Mat4(1.f), Vec3(sprite->flipX ? -size.x : size.x, sprite->flipY ? -size.y : size.y, 1.f));

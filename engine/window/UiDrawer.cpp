@@ -261,8 +261,24 @@ void UiDrawer::DrawImage(const ui::Image& image, const Quad& quad) {
         }
     }
     const ImU32 col = ToU32(color);
-    const auto n = static_cast<int>(polygon.size());
     list_->PushTextureID(texture);
+    if (sprite && image.type == ui::ImageType::Sliced && sprite->border != Vec4(0.f)) {
+        // Borders keep their size: a sprite pixel is one canvas unit at 100 pixels per unit.
+        const Vec2 rect = image.GetRectTransform().Size();
+        const float unitsPerPixel = sprite->pixelsPerUnit > 0.f ? 100.f / sprite->pixelsPerUnit : 1.f;
+        for (const SpriteSlice& s : SliceSprite(*sprite, rect, unitsPerPixel)) {
+            const Vec2 corners[] = {s.min, {s.min.x, s.max.y}, s.max, {s.max.x, s.min.y}};
+            const Vec2 uvs[] = {s.uvMin, {s.uvMin.x, s.uvMax.y}, s.uvMax, {s.uvMax.x, s.uvMin.y}};
+            list_->PrimReserve(6, 4);
+            const auto base = static_cast<ImDrawIdx>(list_->_VtxCurrentIdx);
+            for (int k = 0; k < 4; ++k)
+                list_->PrimWriteVtx(Im(OnQuad(quad, corners[k])), Im(uvMin + (uvMax - uvMin) * uvs[k]), col);
+            for (int k : {0, 1, 2, 0, 2, 3}) list_->PrimWriteIdx(static_cast<ImDrawIdx>(base + k));
+        }
+        list_->PopTextureID();
+        return;
+    }
+    const auto n = static_cast<int>(polygon.size());
     list_->PrimReserve((n - 2) * 3, n);
     const auto base = static_cast<ImDrawIdx>(list_->_VtxCurrentIdx);
     for (const Vec2& p : polygon) list_->PrimWriteVtx(Im(OnQuad(quad, p)), Im(uvMin + (uvMax - uvMin) * p), col);

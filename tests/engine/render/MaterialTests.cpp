@@ -1,4 +1,5 @@
-// Materials and renderers: per-renderer copies, shared materials, property blocks, properties, bounds, tints.
+// Materials and renderers: per-renderer copies, shared materials, property blocks, properties, bounds, tints, sprite
+// sizes and slicing.
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
@@ -170,6 +171,49 @@ TEST_F(RenderTest, RendererBoundsFollowTheMeshAndTheTransform) {
     sr->sprite = s;
     EXPECT_TRUE(Near(sr->GetBounds().Min(), Vec3(0.f)));
     EXPECT_TRUE(Near(sr->GetBounds().Max(), {2.f, 1.f, 0.f}));
+
+    // Sliced, it takes its own size, still around the pivot.
+    sr->drawMode = SpriteDrawMode::Sliced;
+    sr->size = {5.f, 3.f};
+    EXPECT_EQ(sr->DrawSize(), Vec2(5.f, 3.f));
+    EXPECT_TRUE(Near(sr->GetBounds().Max(), {5.f, 3.f, 0.f}));
+    sr->drawMode = SpriteDrawMode::Simple;
+    EXPECT_EQ(sr->DrawSize(), Vec2(2.f, 1.f)) << "simple ignores the size";
+}
+
+TEST_F(RenderTest, ASlicedSpriteKeepsItsBordersAndStretchesTheRest) {
+    auto* s = rt().CreateAsset<Sprite>("Panel");
+    s->rect = {0.f, 0.f, 100.f, 50.f};
+    s->border = {10.f, 5.f, 20.f, 5.f};
+    const float unitsPerPixel = 0.01f;  // 100 pixels per unit
+
+    std::vector<SpriteSlice> slices = SliceSprite(*s, {4.f, 1.f}, unitsPerPixel);
+    ASSERT_EQ(slices.size(), 9u);
+    // Bottom left corner: 0.1 x 0.05 units of a 4 x 1 rectangle, showing 10 x 5 of the 100 x 50 pixels.
+    EXPECT_NEAR(slices[0].max.x, 0.025f, 1e-6f);
+    EXPECT_NEAR(slices[0].max.y, 0.05f, 1e-6f);
+    EXPECT_NEAR(slices[0].uvMax.x, 0.1f, 1e-6f);
+    EXPECT_NEAR(slices[0].uvMax.y, 0.1f, 1e-6f);
+    // The centre stretches over what the borders leave.
+    EXPECT_NEAR(slices[4].min.x, 0.025f, 1e-6f);
+    EXPECT_NEAR(slices[4].max.x, 0.95f, 1e-6f);
+    EXPECT_NEAR(slices[4].uvMin.x, 0.1f, 1e-6f);
+    EXPECT_NEAR(slices[4].uvMax.x, 0.8f, 1e-6f);
+    EXPECT_EQ(slices[8].max, Vec2(1.f));
+    EXPECT_EQ(slices[8].uvMax, Vec2(1.f));
+
+    // Narrower than its side borders, they shrink together and the middle column goes.
+    slices = SliceSprite(*s, {0.15f, 1.f}, unitsPerPixel);
+    ASSERT_EQ(slices.size(), 6u);
+    EXPECT_NEAR(slices[0].max.x, 1.f / 3.f, 1e-5f);
+
+    // No borders: one piece, the whole sprite; no size: nothing.
+    s->border = Vec4(0.f);
+    slices = SliceSprite(*s, {4.f, 1.f}, unitsPerPixel);
+    ASSERT_EQ(slices.size(), 1u);
+    EXPECT_EQ(slices[0].min, Vec2(0.f));
+    EXPECT_EQ(slices[0].uvMax, Vec2(1.f));
+    EXPECT_TRUE(SliceSprite(*s, {0.f, 1.f}, unitsPerPixel).empty());
 }
 
 TEST(RenderTypes, RegisteredUnderPlainNames) {
@@ -183,6 +227,9 @@ TEST(RenderTypes, RegisteredUnderPlainNames) {
     ASSERT_NE(renderer, nullptr);
     EXPECT_TRUE(renderer->IsAbstract());
     EXPECT_NE(TypeRegistry::Find("SpriteRenderer")->FindField("materials"), nullptr) << "inherited from Renderer";
+    for (const char* field : {"drawMode", "size"})
+        EXPECT_NE(TypeRegistry::Find("SpriteRenderer")->FindField(field), nullptr) << field;
+    EXPECT_NE(TypeRegistry::Find("Sprite")->FindField("border"), nullptr);
 }
 
 }  // namespace
