@@ -1,5 +1,6 @@
 // libFuzzer target over the content loader: one document from bytes, read as an asset document, a
-// template and a scene; whatever loads is then brought to life, instantiated, copied and written back.
+// template and a scene; whatever loads is then brought to life, instantiated, copied and written back. The
+// game packages are linked in, so their types are registered and fuzzed too.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -266,6 +266,7 @@ void AssetDatabase::CreateAsset(const Json& j, const std::string& file, const st
     asset->SetSourceFile(file);
     if (!ids_.Add(asset->ContentId(), asset)) sink.Report(file, p + "/id", "duplicate id '" + asset->ContentId() + "'");
     if (!resourcePath.empty()) resources_[resourcePath].emplace_back(asset);
+    if (!p.empty()) pointers_[asset->InstanceId()] = p;
     out.push_back({Ref<DataAsset>(asset), type, fields, file, p + "/fields"});
 }
 
@@ -340,6 +341,11 @@ void AssetDatabase::ReadBuildList(ProblemSink& sink) {
         else if (!fs::is_regular_file(root_ / sceneFile, ec))
             sink.Report(file, p, "scene file '" + sceneFile + "' is missing");
     }
+}
+
+std::string AssetDatabase::PointerOf(const DataAsset& asset) const {
+    auto it = pointers_.find(asset.InstanceId());
+    return it == pointers_.end() ? std::string() : it->second;
 }
 
 int AssetDatabase::BuildIndexOf(std::string_view name) const {

@@ -66,6 +66,9 @@ public:
     // that cannot be a file name.
     static std::string SceneFile(std::string_view name);
 
+    // Where a loaded asset stands in its file: "" for a file of one asset, "/2" for the third of a list.
+    std::string PointerOf(const DataAsset& asset) const;
+
     // Ids that scene references resolve through after their own.
     const content::IdScope& Ids() const { return ids_; }
 
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<Scene> templateHolder_;
     std::vector<Ref<SceneObject>> templates_;
     std::vector<std::string> buildList_;
+    std::map<int64_t, std::string> pointers_;
 };
 
 }  // namespace engine

@@ -17,19 +17,7 @@ void ProblemSink::Report(const std::string& file, std::string pointer, std::stri
     ++count_;
 }
 
-std::string PointerSegment(std::string_view key) {
-    std::string out;
-    out.reserve(key.size());
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
+std::string PointerSegment(std::string_view key) { return engine::PointerSegment(key); }
 
 bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <typeindex>
 
@@ -9,9 +11,24 @@
 
 namespace engine {
 
+std::string PointerSegment(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string ReadContext::Pointer() const {
     std::string p;
-    for (auto& s : path_) p += "/" + s;
+    // Escaped, so a field named "a/b" is not read as two levels.
+    for (auto& s : path_) p += "/" + PointerSegment(s);
     return p.empty() ? "/" : p;
 }
 
@@ -121,6 +138,29 @@ const T& As(const void* value) {
     return *static_cast<const T*>(value);
 }
 
+// Numbers that a float holds: false, with the problem reported, for anything else. A list of them is read
+// all or nothing, so a bad component leaves the whole field at its default.
+bool FloatOf(const Json& j, ReadContext& ctx, float& out) {
+    if (!j.is_number()) {
+        ctx.Error("expected numbers");
+        return false;
+    }
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        ctx.Error("number out of the float range");
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+bool FloatsOf(const Json& j, size_t n, ReadContext& ctx, float* out) {
+    float read[4];
+    for (size_t i = 0; i < n && i < 4; ++i)
+        if (!FloatOf(j[i], ctx, read[i])) return false;
+    std::copy(read, read + n, out);
+    return true;
+}
+
 void ReadBool(const FieldOps&, void* value, const Json& j, ReadContext& ctx) {
     if (!j.is_boolean()) return ctx.Error("expected a bool");
     As<bool>(value) = j.get<bool>();
@@ -151,7 +191,14 @@ void WriteInt(const FieldOps& ops, const void* value, Json& out) {
 
 void ReadFloat(const FieldOps& ops, void* value, const Json& j, ReadContext& ctx) {
     if (!j.is_number()) return ctx.Error("expected a number");
-    ops.setFloat(value, j.get<double>());
+    const double v = j.get<double>();
+    const double old = ops.getFloat(value);
+    ops.setFloat(value, v);
+    // Past the field's range the number became an infinity; the field keeps its value instead.
+    if (!std::isfinite(v) || !std::isfinite(ops.getFloat(value))) {
+        ops.setFloat(value, old);
+        ctx.Error("number out of the float range");
+    }
 }
 void WriteFloat(const FieldOps& ops, const void* value, Json& out) { out = ops.getFloat(value); }
 
@@ -172,7 +219,14 @@ void ReadEnum(const FieldOps& ops, void* value, const Json& j, ReadContext& ctx)
         return ctx.Error("unknown enum value '" + text + "'");
     }
     if (!j.is_number_integer()) return ctx.Error("expected an enum name");
-    ops.setInt(value, j.get<int64_t>());
+    const bool huge = j.is_number_unsigned() && j.get<uint64_t>() > std::numeric_limits<int64_t>::max();
+    const int64_t v = j.get<int64_t>();
+    if (ops.enumNames) {
+        bool known = false;
+        for (auto& [named, name] : *ops.enumNames) known |= named == v;
+        if (huge || !known) return ctx.Error("unknown enum value " + j.dump());
+    }
+    if (huge || !ops.setInt(value, v)) ctx.Error("integer out of range");
 }
 void WriteEnum(const FieldOps& ops, const void* value, Json& out) {
     int64_t v = ops.getInt(value);
@@ -190,16 +244,21 @@ void ReadVector(const FieldOps& ops, void* value, const Json& j, ReadContext& ct
     if (ops.integral) {
         auto expected = "expected an array of " + std::to_string(n) + " integers";
         if (!j.is_array() || j.size() != n) return ctx.Error(expected);
-        for (size_t i = 0; i < n; ++i) {
+        int read[4];
+        for (size_t i = 0; i < n && i < 4; ++i) {
             if (!j[i].is_number_integer()) return ctx.Error(expected);
-            static_cast<int*>(value)[i] = j[i].get<int>();
+            // A component past the int range would wrap (4294967297 to 1).
+            const bool fits = j[i].is_number_unsigned()
+                                  ? j[i].get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                  : j[i].get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                        j[i].get<int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) return ctx.Error("integer out of range");
+            read[i] = static_cast<int>(j[i].get<int64_t>());
         }
+        std::copy(read, read + std::min<size_t>(n, 4), static_cast<int*>(value));
     } else {
         if (!j.is_array() || j.size() != n) return ctx.Error("expected an array of " + std::to_string(n) + " numbers");
-        for (size_t i = 0; i < n; ++i) {
-            if (!j[i].is_number()) return ctx.Error("expected numbers");
-            static_cast<float*>(value)[i] = j[i].get<float>();
-        }
+        FloatsOf(j, std::min<size_t>(n, 4), ctx, static_cast<float*>(value));
     }
 }
 void WriteVector(const FieldOps& ops, const void* value, Json& out) {
@@ -215,13 +274,13 @@ void WriteVector(const FieldOps& ops, const void* value, Json& out) {
 void ReadRotation(const FieldOps&, void* value, const Json& j, ReadContext& ctx) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4))
         return ctx.Error("expected Euler angles [x, y, z] or [x, y, z, w]");
-    for (auto& v : j)
-        if (!v.is_number()) return ctx.Error("expected numbers");
+    float v[4];
+    if (!FloatsOf(j, j.size(), ctx, v)) return;
     auto& d = As<Quat>(value);
     if (j.size() == 3)
-        d = QuatFromEuler({j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
+        d = QuatFromEuler({v[0], v[1], v[2]});
     else
-        d = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        d = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
 }
 void WriteRotation(const FieldOps&, const void* value, Json& out) {
     auto& q = As<Quat>(value);
@@ -251,9 +310,11 @@ void ReadColor(const FieldOps&, void* value, const Json& j, ReadContext& ctx) {
         return;
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return ctx.Error("expected a colour [r, g, b, a]");
-    for (auto& v : j)
-        if (!v.is_number()) return ctx.Error("expected numbers");
-    d = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
+    float c[4] = {1, 1, 1, 1};
+    if (!FloatsOf(j, j.size(), ctx, c)) return;
+    for (float v : c)
+        if (v < 0.f) return ctx.Error("colour components cannot be negative");
+    d = {c[0], c[1], c[2], c[3]};
 }
 void WriteColor(const FieldOps&, const void* value, Json& out) {
     auto& c = As<Color>(value);

@@ -42,6 +42,9 @@ private:
     std::unordered_map<const Object*, Object*> map_;
 };
 
+// Escapes one JSON pointer segment ("~" as "~0", "/" as "~1").
+std::string PointerSegment(std::string_view key);
+
 // What a field reader needs from the loader: reference lookup and error reporting.
 class ReadContext {
 public:

@@ -1,5 +1,6 @@
 #include "src/Quenlo.Levels/LevelSceneChanger.h"
 
+#include "engine/content/ContentCheck.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -89,3 +90,15 @@ void LevelSceneChanger::Describe(engine::Schema<LevelSceneChanger>& s) {
 
 ENGINE_REGISTER_TYPE(Quenlo::Levels::Multi::LevelSceneChanger, "Quenlo.Levels.Multi.LevelSceneChanger",
                      engine::DataAsset)
+
+namespace {
+// The scenes the changer names must be in the build list, or loading them fails at run time.
+[[maybe_unused]] const bool sceneNamesChecked = engine::AddContentRule([](const engine::ContentRuleContext& check) {
+    for (auto& asset : check.GetRuntime().Assets())
+        if (auto* changer = dynamic_cast<Quenlo::Levels::Multi::LevelSceneChanger*>(asset.get())) {
+            check.CheckSceneName(*changer, "/fields/loadingScene", changer->loadingScene);
+            for (size_t i = 0; i < changer->staticScenes.size(); ++i)
+                check.CheckSceneName(*changer, "/fields/staticScenes/" + std::to_string(i), changer->staticScenes[i]);
+        }
+});
+}  // namespace

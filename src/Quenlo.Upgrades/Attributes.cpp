@@ -1,5 +1,8 @@
 #include "src/Quenlo.Upgrades/Attributes.h"
 
+#include "engine/content/ContentCheck.h"
+#include "engine/core/Runtime.h"
+
 #include "src/Quenlo.Upgrades/Upgrade.h"
 
 namespace Quenlo::Upgrades {
@@ -48,3 +51,19 @@ ENGINE_REGISTER_TYPE(Quenlo::Upgrades::TemplateAttribute, "Quenlo.Upgrades.Templ
 ENGINE_REGISTER_TYPE(Quenlo::Upgrades::UpgradeAttribute, "Quenlo.Upgrades.UpgradeAttribute",
                      Quenlo::Upgrades::Attribute)
 ENGINE_REGISTER_TYPE(Quenlo::Upgrades::FloatAttributes, "Quenlo.Upgrades.FloatAttributes", Quenlo::Upgrades::Attribute)
+
+namespace {
+// A scene attribute's values are scene names: each must be in the build list.
+[[maybe_unused]] const bool sceneNamesChecked = engine::AddContentRule([](const engine::ContentRuleContext& check) {
+    for (auto& asset : check.GetRuntime().Assets())
+        if (auto* attribute = dynamic_cast<Quenlo::Upgrades::StringAttribute*>(asset.get());
+            attribute && attribute->IsSceneAttribute()) {
+            for (size_t i = 0; i < attribute->staticAttributeValues.size(); ++i)
+                check.CheckSceneName(*attribute, "/fields/staticAttributeValues/" + std::to_string(i),
+                                     attribute->staticAttributeValues[i]);
+            for (size_t i = 0; i < attribute->staticAttributeValue.size(); ++i)
+                check.CheckSceneName(*attribute, "/fields/staticAttributeValue/" + std::to_string(i) + "/value",
+                                     attribute->staticAttributeValue[i].value);
+        }
+});
+}  // namespace

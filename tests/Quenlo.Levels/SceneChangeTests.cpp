@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "LevelContent.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/testing/Testing.h"
 #include "src/Quenlo.Levels/LevelSceneChanger.h"
 #include "src/Quenlo.Levels/SceneManagerUtils.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
@@ -151,6 +155,42 @@ TEST_F(SceneChangeTest, ReloadLoadsTheActiveSceneAgain) {
     EXPECT_EQ(LoadedScenes(), Strings{"Main"});
     ASSERT_NE(rt().FindObjectByName("Main"), nullptr);
     EXPECT_NE(rt().FindObjectByName("Main")->InstanceId(), id);
+}
+
+}  // namespace
+
+namespace {
+
+// Scene names held in data assets are checked against the build list before the game runs.
+TEST(SceneNameCheckTest, NamesInDataAssetsMissingFromTheBuildListAreProblems) {
+    engine::testing::TempDataFolder data;
+    const auto root = data.Path() / "content";
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::filesystem::create_directories((root / name).parent_path());
+        std::ofstream(root / name) << text;
+    };
+    write("scenes.json", R"({"scenes": ["Start", "Market1"]})");
+    write("scenes/Start.json", R"({"objects": []})");
+    write("scenes/Market1.json", R"({"objects": []})");
+    write("assets/levels.json", R"([
+        {"id": "changer", "type": "Quenlo.Levels.Multi.LevelSceneChanger",
+         "fields": {"loadingScene": "Loading", "staticScenes": ["Market1", "Market9"]}},
+        {"id": "scenes", "type": "Quenlo.Upgrades.StringAttribute",
+         "fields": {"isSceneAttribute": true, "staticAttributeValues": ["Market1", "Market2"],
+                    "staticAttributeValue": [{"value": "Market3"}]}},
+        {"id": "labels", "type": "Quenlo.Upgrades.StringAttribute", "fields": {"staticAttributeValues": ["Hello"]}}
+    ])");
+    std::vector<std::string> lines;
+    for (auto& p : engine::CheckContent(root)) lines.push_back(p.Text());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "assets/levels.json: /0/fields/loadingScene: scene 'Loading' is not in the build list",
+                         "assets/levels.json: /0/fields/staticScenes/1: scene 'Market9' is not in the build list",
+                         "assets/levels.json: /1/fields/staticAttributeValue/0/value: scene 'Market3' is not in the "
+                         "build list",
+                         "assets/levels.json: /1/fields/staticAttributeValues/1: scene 'Market2' is not in the build "
+                         "list",
+                     }));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -9,7 +11,14 @@ namespace Quenlo::Utils {
 
 namespace {
 constexpr engine::Quat kNoRotation{1.f, 0.f, 0.f, 0.f};
+
+// The pools being filled right now: a template whose copy fills the same pool again would recurse
+// until the stack runs out.
+std::set<int64_t>& PoolsFilling() {
+    static std::set<int64_t> filling;
+    return filling;
 }
+}  // namespace
 
 void PoolManager::PoolObjectDeactivationCaller::OnDisable() { PoolManager::ReturnObjectToPool(&Owner()); }
 
@@ -54,7 +63,20 @@ void PoolManager::PoolerStartSize() {
             if (pool->StartSize > 0) engine::Log::Error("Pool '{}' has no template.", pool->Id);
             continue;
         }
-        for (int32_t i = 0; i < pool->StartSize; ++i) {
+        if (PoolsFilling().contains(pool->InstanceId())) {
+            engine::Log::Error(
+                "Pool '{}': its template '{}' fills the same pool again when it is made; the pool is not filled "
+                "from inside itself.",
+                pool->Id, source->Name());
+            continue;
+        }
+        int32_t count = pool->StartSize;
+        if (count > MaxStartSize) {
+            engine::Log::Warning("Pool '{}' asks for {} objects at start; {} are made.", pool->Id, count, MaxStartSize);
+            count = MaxStartSize;
+        }
+        PoolsFilling().insert(pool->InstanceId());
+        for (int32_t i = 0; i < count; ++i) {
             engine::SceneObject* copy = rt.Instantiate(*source, at, kNoRotation, ContainerFor(*pool));
             copy->SetName(pool->Id);
             EnsureCaller(*copy);
@@ -62,6 +84,7 @@ void PoolManager::PoolerStartSize() {
             FreeList& list = pools[pool->Id];
             if (list.members.insert(copy->InstanceId()).second) list.objects.emplace_back(copy);
         }
+        PoolsFilling().erase(pool->InstanceId());
     }
 }
 

@@ -24,6 +24,9 @@ namespace Quenlo::Utils {
 
 class PoolManager : public Singleton<PoolManager> {
 public:
+    // The most objects one pool makes at start; more would exhaust memory rather than help.
+    static constexpr int32_t MaxStartSize = 10000;
+
     // Added to every object the manager makes: deactivating the object gives it back.
     class PoolObjectDeactivationCaller : public engine::Behaviour {
     protected:

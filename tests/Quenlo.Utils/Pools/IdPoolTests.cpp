@@ -2,10 +2,15 @@
 // the manager's summary line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/core/Log.h"
 #include "engine/testing/Testing.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Quenlo.Utils/Pools/PoolManager.h"
@@ -230,6 +235,62 @@ TEST_F(IdPoolTest, CanvasPoolsLiveUnderTheContainerAndTheSummaryIsLoggedWhenTheM
     rt().Destroy(&o);
     Frame();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[PoolManager] Instantiations: label = 1, coin = 2"));
+}
+
+// A template whose own pool manager fills the pool that makes it: each copy would make more copies.
+constexpr const char* kSelfFillingTemplate = R"({"id": "tpl.loop", "name": "Loop", "components": [
+    {"type": "Quenlo.Utils.PoolManager", "fields": {"poolGroup": "group.inner"}}]})";
+constexpr const char* kPoolAssets = R"([
+    {"id": "p.loop", "type": "Quenlo.Utils.ObjectPool", "fields": {"Id": "loop", "Template": "tpl.loop", "StartSize": 2}},
+    {"id": "p.loop.again", "type": "Quenlo.Utils.ObjectPool", "fields": {"Id": "loop", "Template": "tpl.plain"}},
+    {"id": "p.big", "type": "Quenlo.Utils.ObjectPool", "fields": {"Id": "big", "Template": "tpl.plain", "StartSize": 2147483647}},
+    {"id": "group.inner", "type": "Quenlo.Utils.PoolGroup", "fields": {"pools": ["p.loop"]}},
+    {"id": "group.all", "type": "Quenlo.Utils.PoolGroup", "fields": {"pools": ["p.loop", "p.big", "p.loop.again"]}},
+    {"id": "table", "type": "Quenlo.Utils.SingletonSOTable", "fields": {"singletonSOs": ["group.all"]}}
+])";
+
+std::filesystem::path WritePoolContent(const std::filesystem::path& root) {
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::filesystem::create_directories((root / name).parent_path());
+        std::ofstream(root / name) << text;
+    };
+    write("scenes.json", R"({"scenes": ["S"]})");
+    write("scenes/S.json", R"({"objects": []})");
+    write("templates/Loop.json", kSelfFillingTemplate);
+    write("templates/Plain.json", R"({"id": "tpl.plain"})");
+    write("assets/pools.json", kPoolAssets);
+    return root;
+}
+
+TEST_F(IdPoolTest, TheContentCheckFindsWhatWouldCrashOrMisbehaveAtStart) {
+    const auto root = WritePoolContent(data.Path() / "content");
+    std::vector<std::string> lines;
+    for (auto& p : engine::CheckContent(root)) lines.push_back(p.Text());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "assets/pools.json: /0/fields/Template: template 'Loop' fills pool 'loop' again when it is "
+                         "made: an endless instantiation",
+                         "assets/pools.json: /2/fields/StartSize: a start size of 2147483647 is past the most a pool "
+                         "makes (10000)",
+                         "assets/pools.json: /4/fields/pools/2: pool id 'loop' is listed twice in the group",
+                         "assets/pools.json: /5/fields/singletonSOs/0: 'group.all' is not a singleton asset",
+                     }));
+}
+
+TEST_F(IdPoolTest, AtRunTimeACycleIsRefusedAndAHugeStartSizeCapped) {
+    auto& db = rt().Service<engine::AssetDatabase>();
+    ASSERT_TRUE(db.LoadContent(WritePoolContent(data.Path() / "content")));
+
+    auto& object = rt().CreateDormantObject("Pools", nullptr, *rt().ActiveScene());
+    auto* manager = object.AddComponent<PoolManager>();
+    manager->poolGroup.Reset(db.Find<Quenlo::Utils::PoolGroup>("group.all"));
+    rt().BringToLife(object);
+
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "fills the same pool again"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "Pool 'big' asks for 2147483647 objects at start; 10000 are made."));
+    EXPECT_EQ(manager->pools["loop"].Count(), 2u);
+    EXPECT_EQ(manager->pools["big"].Count(), static_cast<size_t>(PoolManager::MaxStartSize));
 }
 
 }  // namespace

@@ -140,6 +140,24 @@ const BrokenCase kCases[] = {
      "scenes.json: /scenes/1: '../../etc/passwd' cannot be a scene file name"},
     {"scene listed twice", "scenes.json", R"({"scenes": ["S", "S"]})",
      "scenes.json: /scenes/1: scene 'S' is listed twice"},
+    {"field name to escape", "assets/f.json", R"([{"id": "a", "type": "Test.Config", "fields": {"a/b~c": 1}}])",
+     "assets/f.json: /0/fields/a~1b~0c: unknown field 'a/b~c'"},
+    {"float past the float range", "assets/f.json",
+     R"({"id": "a", "type": "Test.Config", "fields": {"range": {"max": 1e39}}})",
+     "assets/f.json: /fields/range/max: number out of the float range"},
+    {"integer past the unsigned range", "assets/f.json",
+     R"({"id": "a", "type": "Test.Config", "fields": {"value": 18446744073709551615}})",
+     "assets/f.json: /fields/value: integer out of range"},
+    {"enum number that names no value", "scenes/S.json",
+     R"({"objects": [{"components": [{"type": "Test.Probe", "fields": {"mode": 999}}]}]})",
+     "scenes/S.json: /objects/0/components/0/fields/mode: unknown enum value 999"},
+    {"integer vector component that would wrap", "scenes/S.json",
+     R"({"objects": [{"components": [{"type": "Test.Probe", "fields": {"cell": [4294967297, 0]}}]}]})",
+     "scenes/S.json: /objects/0/components/0/fields/cell: integer out of range"},
+    {"negative colour component", "scenes/S.json",
+     R"({"objects": [{"components": [{"type": "Test.Probe", "fields": {"tint": [1, -0.5, 0]}}]}]})",
+     "scenes/S.json: /objects/0/components/0/fields/tint: colour components cannot be negative"},
+    {"empty build list", "scenes.json", R"({"scenes": []})", "scenes.json: /scenes: the build list names no scene"},
     {"build list of the wrong shape", "scenes.json", R"(["S"])",
      "scenes.json: /: expected {\"scenes\": [scene names in build order]}"},
 };
@@ -181,6 +199,33 @@ INSTANTIATE_TEST_SUITE_P(Table, BadContentTest, ::testing::ValuesIn(kCases), [](
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 });
+
+class OutOfRangeTest : public engine::testing::RuntimeTest {};
+
+TEST_F(OutOfRangeTest, NumbersOutOfTheirFieldsRangeLeaveTheDefault) {
+    ContentFolder content(data.Path() / "content");
+    content.BuildList({"S"});
+    content.Write("scenes/S.json", R"({"objects": [{"name": "P", "components": [{"type": "Test.Probe", "fields": {
+        "speed": 1e39, "mode": 999, "tint": [0.5, 0.5, -1], "offset": [1, 1e300, 2], "cell": [1, 4294967297],
+        "points": [[0, 0, 0], [-1e39, 0, 0]]}}]}]})");
+    EXPECT_EQ(engine::CheckContent(content.Root()).size(), 6u);
+    log.Clear();
+
+    rt().Service<engine::AssetDatabase>().LoadContent(content.Root());
+    rt().Service<engine::SceneLoader>().LoadScene("S");
+    rt().Step(0.016);
+    auto* probe = rt().FindFirstObjectOfType<Probe>();
+    ASSERT_NE(probe, nullptr);
+    const Probe defaults;
+    EXPECT_EQ(probe->speed, defaults.speed);
+    EXPECT_EQ(probe->mode, defaults.mode);
+    EXPECT_EQ(probe->tint, defaults.tint);
+    EXPECT_EQ(probe->offset, defaults.offset);
+    EXPECT_EQ(probe->cell, defaults.cell);
+    ASSERT_EQ(probe->points.size(), 2u);
+    EXPECT_EQ(probe->points[1], engine::Vec3(0.f));
+    EXPECT_EQ(log.CountContaining("scenes/S.json: /objects/0/components/0/fields/"), 6u);
+}
 
 TEST(CheckContentTest, AMissingFolderIsAProblem) {
     auto problems = engine::CheckContent("/nonexistent/tillbrook-content");

@@ -32,6 +32,7 @@ void Probe::Describe(engine::Schema<Probe>& s) {
         .Field("mode", &Probe::mode)
         .Field("tint", &Probe::tint)
         .Field("offset", &Probe::offset)
+        .Field("cell", &Probe::cell)
         .Field("points", &Probe::points)
         .Field("target", &Probe::target)
         .Field("buddy", &Probe::buddy)

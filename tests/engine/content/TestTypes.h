@@ -56,6 +56,7 @@ public:
     Mode mode = Mode::Idle;
     engine::Color tint;
     engine::Vec3 offset{0.f};
+    glm::ivec2 cell{7, 7};
     std::vector<engine::Vec3> points;
     engine::Ref<engine::SceneObject> target;
     engine::Ref<Probe> buddy;
