@@ -1,9 +1,27 @@
 #include "engine/core/Component.h"
 
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+namespace detail {
+uint32_t NextLookupTypeId() {
+    static uint32_t next = 0;
+    return next++;
+}
+
+ComponentClass& ClassOf(const Component& c) {
+    static std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>> classes;
+    auto& k = classes[std::type_index(typeid(c))];
+    if (!k) k = std::make_unique<ComponentClass>();
+    return *k;
+}
+}  // namespace detail
 
 Component::~Component() = default;
 

@@ -1,7 +1,9 @@
 // Component and Behaviour: what lives on a scene object, and the lifecycle the frame loop calls.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -14,6 +16,23 @@ class Transform;
 class Runtime;
 class Collider;
 struct Collision;
+class Component;
+
+namespace detail {
+uint32_t NextLookupTypeId();
+// A small dense id for each type that component lookups ask about.
+template <class T>
+uint32_t LookupTypeId() {
+    static const uint32_t id = NextLookupTypeId();
+    return id;
+}
+// What lookups have learnt about one concrete component class: whether it is each type asked about
+// (0 not yet known, 1 yes, -1 no), found once by a cast and then read, so no lookup casts in the frame.
+struct ComponentClass {
+    std::vector<int8_t> isA;
+};
+ComponentClass& ClassOf(const Component& c);
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -29,6 +48,15 @@ public:
     Runtime& GetRuntime() const;
     bool CompareTag(std::string_view tag) const;
     bool IsDestroying() const { return destroying_; }
+
+    // This component as a T, or nullptr; `id` is LookupTypeId<T>(), taken once by a lookup's loop.
+    template <class T>
+    T* As(uint32_t id = detail::LookupTypeId<T>()) {
+        if (class_ && id < class_->isA.size()) {
+            if (int8_t known = class_->isA[id]; known != 0) return known > 0 ? Cast<T>() : nullptr;
+        }
+        return Learn<T>(id) ? Cast<T>() : nullptr;
+    }
 
     template <class T>
     T* GetComponent() const;
@@ -50,7 +78,28 @@ private:
     friend class Runtime;
     friend class SceneObject;
     friend class Behaviour;
+
+    template <class T>
+    T* Cast() {
+        if constexpr (requires(Component * p) { static_cast<T*>(p); })
+            return static_cast<T*>(this);
+        else
+            return dynamic_cast<T*>(this);  // an interface beside Component
+    }
+    template <class T>
+    bool Learn(uint32_t id) {
+        if (!class_) class_ = &detail::ClassOf(*this);
+        if (id >= class_->isA.size()) class_->isA.resize(id + 1, 0);
+        int8_t& known = class_->isA[id];
+        if constexpr (std::is_base_of_v<T, Component>)
+            known = 1;
+        else if (known == 0)
+            known = dynamic_cast<T*>(this) ? 1 : -1;
+        return known > 0;
+    }
+
     SceneObject* owner_ = nullptr;
+    detail::ComponentClass* class_ = nullptr;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;

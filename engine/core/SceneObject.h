@@ -49,9 +49,10 @@ public:
 
     template <class T>
     T* GetComponent() const {
+        const uint32_t id = detail::LookupTypeId<T>();
         for (auto& c : components_)
-            if (!c->IsDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->As<T>(id))
+                if (!c->IsDestroying()) return t;
         return nullptr;
     }
     template <class T>
@@ -62,9 +63,10 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        const uint32_t id = detail::LookupTypeId<T>();
         for (auto& c : components_)
             if (!c->IsDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = c->As<T>(id)) out.push_back(t);
         return out;
     }
     // Looks on this object, then up the parents; inactive objects only when asked.
@@ -111,7 +113,7 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->IsDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = c->As<T>()) out.push_back(t);
         for (auto* c : transform_.Children())
             if (!c->Owner().destroying_) c->Owner().CollectInChildren<T>(out, includeInactive);
     }
