@@ -397,12 +397,13 @@ TEST_F(AdTest, TheFirstAnchorInitialisesTheHubOnce) {
     auto* cooldown = rt().CreateAsset<CooldownTimer>("Cooldown");
     boost->timersToResetOnEndAd.emplace_back(cooldown);
     log.Clear();
-    auto* first = anchor();
-    auto* second = anchor();
+    // Held weakly: the second anchor's object is gone after the frame.
+    engine::Ref<MonetizationAnchor> first(anchor());
+    engine::Ref<MonetizationAnchor> second(anchor());
     rt().StepFrames(1);
     EXPECT_EQ(log.CountContaining("Reset timer: Cooldown"), 1u);
-    EXPECT_TRUE(engine::IsValid(first));
-    EXPECT_FALSE(engine::IsValid(second)) << "the second anchor removes itself";
+    EXPECT_NE(first.Get(), nullptr);
+    EXPECT_EQ(second.Get(), nullptr) << "the second anchor removes itself";
     EXPECT_EQ(MonetizationAnchor::GetMonetization(), hub);
     EXPECT_TRUE(MonetizationAnchor::IsMonetizationAnchorValid());
     EXPECT_TRUE(MonetizationAnchor::IsRewardedAvailable());

@@ -61,7 +61,9 @@ int64_t Holdings(engine::Runtime& rt) {
     report();
     auto counters = rt.FindObjectsOfType<Cashier::CashierBehavior>();
     player.WalkToStation(counters.front()->cashierTrigger->Owner());
-    player.StandUntil([] { return Singletons::MarketPhaseManager::IsInPhase(Singletons::EMarketPhase::Open); }, 60.f);
+    // Open at once rather than on the Closed timer: what is tested is what a kill leaves behind.
+    if (!Singletons::MarketPhaseManager::IsInPhase(Singletons::EMarketPhase::Open))
+        Singletons::MarketPhaseManager::ChangePhaseNow();
     player.StandUntil([] { return !Singletons::MarketPhaseManager::IsInPhase(Singletons::EMarketPhase::Open); }, 600.f);
     player.StandUntil([] { return false; }, 2.f);
     player.WalkTo(counters.front()->inventory->Owner().GetTransform().Position(), 0.3f);
