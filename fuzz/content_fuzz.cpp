@@ -3,6 +3,7 @@
 // game packages are linked in, so their types are registered and fuzzed too.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/content/AssetDatabase.h"
