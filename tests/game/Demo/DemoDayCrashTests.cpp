@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "../DemoMarket.h"
+#include "DemoDay.h"
 #include "ScriptedPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
@@ -19,7 +20,6 @@
 #include "src/Quenlo.Bank/Buyer.h"
 #include "src/Quenlo.Bank/Collector.h"
 #include "src/game/Cashier/CashierBehavior.h"
-#include "src/game/Singletons/MarketPhaseManager.h"
 
 using namespace Quenlo::Tillbrook;
 
@@ -37,17 +37,20 @@ int64_t Holdings(engine::Runtime& rt) {
     return total;
 }
 
-// The day the child plays: serve from the opening, collect, buy. Reports the holdings after every completed payment.
+// The day the child plays, as the day's test plays it. Writes a line per frame: "P <holdings>" once a
+// payment has completed in it, else "F".
 [[noreturn]] void PlayAndReport(int fd) {
     engine::Log::SetEcho(false);
     engine::Runtime rt;
-    markettest::LoadDemoMarket(rt);
+    markettest::LoadDemoFromStart(rt);
     markettest::ScriptedPlayer player(rt);
-    auto report = [&rt, fd] {
-        const long long value = Holdings(rt);
-        char line[32];
-        const int n = std::snprintf(line, sizeof line, "%lld\n", value);
+    markettest::DemoDay day(rt, player);
+    auto send = [fd](const char* line, int n) {
         if (write(fd, line, static_cast<size_t>(n)) < 0) _exit(3);
+    };
+    auto report = [&rt, &send] {
+        char line[32];
+        send(line, std::snprintf(line, sizeof line, "P %lld\n", static_cast<long long>(Holdings(rt))));
     };
     auto* avatar = player.Avatar();
     if (!avatar) _exit(2);
@@ -56,30 +59,28 @@ int64_t Holdings(engine::Runtime& rt) {
     Quenlo::Bank::Buyer::OnAnyBuy.Add(avatar, [&paid](Quenlo::Bank::Buyer*, int32_t) { paid = true; });
     Quenlo::Bank::Collector::OnAnyCollect.Add(avatar, [&paid](Quenlo::Bank::Collector*, int32_t) { paid = true; });
     player.afterFrame = [&] {
-        if (std::exchange(paid, false)) report();
+        if (std::exchange(paid, false))
+            report();
+        else
+            send("F\n", 2);
     };
     report();
-    auto counters = rt.FindObjectsOfType<Cashier::CashierBehavior>();
-    player.WalkToStation(counters.front()->cashierTrigger->Owner());
-    // Open at once rather than on the Closed timer: what is tested is what a kill leaves behind.
-    if (!Singletons::MarketPhaseManager::IsInPhase(Singletons::EMarketPhase::Open))
-        Singletons::MarketPhaseManager::ChangePhaseNow();
-    player.StandUntil([] { return !Singletons::MarketPhaseManager::IsInPhase(Singletons::EMarketPhase::Open); }, 600.f);
-    player.StandUntil([] { return false; }, 2.f);
-    player.WalkTo(counters.front()->inventory->Owner().GetTransform().Position(), 0.3f);
-    player.StandUntil([&] { return counters.front()->inventory->IsEmpty(); }, 60.f);
-    if (auto* gumball = rt.FindObjectByName("Expansion gumball")) {
-        player.WalkTo(gumball->GetTransform().Position(), 0.3f);
-        player.StandUntil([] { return false; }, 10.f);
-    }
+    day.StockShelves() && day.BoostExoticShelf() && day.OpenWithFloorButton() && day.ServeUntilClosed() &&
+        day.CollectPile() && day.BuyExpansion("Expansion gumball");
     _exit(0);
 }
 
 class DemoDayCrashTest : public engine::testing::RuntimeTest {};
 
+// Each run goes on from what the killed one left in the same data folder, as a player's relaunch does.
 TEST_F(DemoDayCrashTest, KilledAtRandomFramesTheStoresStayReadableAndNothingPaidIsLost) {
     std::mt19937 random(20261226);
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    // A day takes some 1900 frames of the script, its payments come in its last few hundred: every other
+    // run is killed at a random frame, the others after a random number of payments. A run that ends
+    // before its point counts as a run, not as a kill.
+    std::uniform_int_distribution<int> frames(1, 1900), payments(1, 30);
+    int kills = 0;
+    for (int attempt = 0; attempt < 40 && kills < 20; ++attempt) {
         SCOPED_TRACE(attempt);
         runtime_.reset();
         engine::StoredSettings::CloseCurrent();
@@ -92,25 +93,32 @@ TEST_F(DemoDayCrashTest, KilledAtRandomFramesTheStoresStayReadableAndNothingPaid
             PlayAndReport(pipeEnds[1]);
         }
         close(pipeEnds[1]);
-        // Let it run a random number of reports (payments), then kill it without warning.
         FILE* reports = fdopen(pipeEnds[0], "r");
-        std::uniform_int_distribution<int> payments(1, 400);
-        const int killAfter = payments(random);
+        const bool byPayments = attempt % 2 == 1;
+        const int killAt = byPayments ? payments(random) : frames(random);
         long long last = -1, value = 0;
-        for (int seen = 0; seen < killAfter && std::fscanf(reports, "%lld", &value) == 1; ++seen) last = value;
+        char kind[2] = {};
+        int seen = 0;
+        while (seen < killAt && std::fscanf(reports, "%1s", kind) == 1) {
+            const bool payment = kind[0] == 'P' && std::fscanf(reports, "%lld", &value) == 1;
+            if (payment) last = value;
+            if (payment || !byPayments) ++seen;
+        }
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         fclose(reports);
         ASSERT_GE(last, 0) << "the child reported before it was killed";
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
 
         runtime_ = std::make_unique<engine::Runtime>();
         log.Clear();
-        markettest::LoadDemoMarket(rt());
+        markettest::LoadDemoFromStart(rt());
         EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "settings")) << "stored settings readable";
         EXPECT_FALSE(log.Contains("kept aside")) << "no store had to be set aside";
         EXPECT_GE(Holdings(rt()), last);
     }
+    EXPECT_GE(kills, 20);
 }
 
 }  // namespace

@@ -1,25 +1,28 @@
-// One whole market day played from an empty data folder by a scripted player: serve at the counter from
-// the opening until the Open phase ends, collect the takings and buy an expansion; then a restart finds it
-// all as it was.
+// One whole market day played from an empty data folder by a scripted player: stock the shelves from the
+// boxes, boost the exotic shelf, open with the floor button, serve at the counter until the Open phase
+// ends, collect the takings and buy an expansion; then a restart finds it all as it was.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <map>
 
 #include "../DemoMarket.h"
+#include "DemoDay.h"
 #include "ScriptedPlayer.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/SimulatedPublisherSdk.h"
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Bank/Inventory.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Customers/Customer.h"
-#include "src/game/Customers/CustomersManager.h"
-#include "src/game/Interactables/ExpansionBuyable.h"
+#include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Products/ProductPricesComponent.h"
+#include "src/game/Shelves/ShelvesManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/SceneParameters.h"
 
 using namespace Quenlo::Tillbrook;
+using engine::PublisherRequest;
 using Singletons::EMarketPhase;
 using Singletons::MarketPhaseManager;
 
@@ -29,30 +32,31 @@ class DemoDayTest : public engine::testing::RuntimeTest {
 protected:
     ~DemoDayTest() override { runtime_.reset(); }  // before the counters the handlers write
 
-    Cashier::CashierBehavior& Counter() {
-        auto counters = rt().FindObjectsOfType<Cashier::CashierBehavior>();
-        EXPECT_FALSE(counters.empty());
-        return *counters.front();
+    engine::SimulatedPublisherSdk& Sdk() { return *engine::SimulatedPublisherSdk::Find(rt()); }
+    std::map<std::string, int32_t> ShelfCounts() {
+        std::map<std::string, int32_t> counts;
+        for (auto* shelf : rt().FindObjectsOfType<Shelves::Shelf>())
+            counts[shelf->Owner().Name()] = shelf->Inventory()->Amount();
+        return counts;
     }
-    Interactables::ExpansionBuyable* Expansion(const std::string& objectName) {
-        for (auto* expansion : rt().FindObjectsOfType<Interactables::ExpansionBuyable>(true))
-            if (expansion->Owner().Name() == objectName) return expansion;
-        return nullptr;
-    }
-    int spawned = 0, left = 0;
+
+    int spawned = 0, left = 0, boxesCarried = 0;
     int64_t cartsValue = 0, paidOut = 0;
 };
 
-TEST_F(DemoDayTest, AScriptedDayServesCollectsAndBuysAndSurvivesARestart) {
-    markettest::LoadDemoMarket(rt());
+TEST_F(DemoDayTest, AScriptedDayStocksOpensServesCollectsAndBuysAndSurvivesARestart) {
+    markettest::LoadDemoFromStart(rt());
     markettest::ScriptedPlayer player(rt());
+    markettest::DemoDay day(rt(), player);
     ASSERT_NE(player.Avatar(), nullptr);
-    auto& counter = Counter();
+    ASSERT_NE(day.Counter(), nullptr);
+    auto& counter = *day.Counter();
     auto* money = counter.currency.Get();
     ASSERT_NE(money, nullptr);
     const int32_t moneyAtStart = money->CurrentValue();
     const int32_t daysAtStart = MarketPhaseManager::DayCounter();
     auto& owner = *player.Avatar();
+    Interactables::BoxBehavior::OnAnyBoxGrabbed.Add(&owner, [this](Interactables::BoxBehavior*) { ++boxesCarried; });
     Customers::Customer::OnAnySpawned.Add(&owner, [this](Customers::Customer*) { ++spawned; });
     Customers::Customer::OnAnyCustomerDespawn.Add(&owner, [this](Customers::Customer*) { ++left; });
     counter.OnShoppingCartChanged.Add(&owner, [this](Quenlo::Bank::Inventory* cart) {
@@ -63,12 +67,22 @@ TEST_F(DemoDayTest, AScriptedDayServesCollectsAndBuysAndSurvivesARestart) {
     });
     counter.OnCashierPaidOut.Add(&owner, [this](int32_t amount, bool) { paidOut += amount; });
 
-    // The market opens on its Closed timer; the player waits at the counter to serve the day.
-    ASSERT_TRUE(player.WalkToStation(counter.cashierTrigger->Owner()));
-    ASSERT_TRUE(player.StandUntil([] { return MarketPhaseManager::IsInPhase(EMarketPhase::Open); }, 60.f));
+    // Before the Closed timer runs out: stock, boost the saffron shelf (the first boost is free, no
+    // video), and open with the floor button once every shelf is full.
+    ASSERT_TRUE(MarketPhaseManager::IsInPhase(EMarketPhase::Closed));
+    ASSERT_FALSE(Shelves::ShelvesManager::AreAllShelvesFull()) << "the demo starts with shelves to stock";
+    ASSERT_TRUE(day.StockShelves());
+    EXPECT_EQ(boxesCarried, 2) << "one box of each product fills its shelves";
+    ASSERT_TRUE(day.BoostExoticShelf());
+    EXPECT_TRUE(day.Boost()->IsBoosted());
+    EXPECT_EQ(Sdk().CountOf(PublisherRequest::Call::ShowRewardedVideo), 0u);
+    ASSERT_TRUE(Shelves::ShelvesManager::AreAllShelvesFull());
+    ASSERT_TRUE(MarketPhaseManager::IsInPhase(EMarketPhase::Closed)) << "the button, not the timer, opens";
+    ASSERT_TRUE(day.OpenWithFloorButton());
+
     const int32_t expected =
         Singletons::SceneParameters::GetSceneParameters().customerSpawnWaves.TotalCustomersPerDay();
-    ASSERT_TRUE(player.StandUntil([] { return !MarketPhaseManager::IsInPhase(EMarketPhase::Open); }, 600.f));
+    ASSERT_TRUE(day.ServeUntilClosed());
     EXPECT_EQ(spawned, expected) << "customers as the wave formula says";
     EXPECT_EQ(left, spawned) << "each customer paid or left";
     EXPECT_EQ(MarketPhaseManager::DayCounter(), daysAtStart + 1);
@@ -76,38 +90,43 @@ TEST_F(DemoDayTest, AScriptedDayServesCollectsAndBuysAndSurvivesARestart) {
     EXPECT_EQ(paidOut, cartsValue) << "the takings are the carts at their prices";
     EXPECT_GT(paidOut, 0);
 
-    // Collect the pile, which holds what was paid out.
     auto* pile = counter.inventory.Get();
     ASSERT_NE(pile, nullptr);
-    EXPECT_EQ(pile->Amount(), std::min<int64_t>(paidOut, pile->MaxAmount()));
-    ASSERT_TRUE(player.WalkTo(pile->Owner().GetTransform().Position(), 0.3f));
-    ASSERT_TRUE(player.StandUntil([&] { return pile->IsEmpty(); }, 60.f));
-    EXPECT_EQ(money->CurrentValue(), moneyAtStart + std::min<int64_t>(paidOut, pile->MaxAmount()));
+    const int64_t takings = std::min<int64_t>(paidOut, pile->MaxAmount());
+    EXPECT_EQ(pile->Amount(), takings);
+    ASSERT_TRUE(day.CollectPile());
+    EXPECT_EQ(money->CurrentValue(), moneyAtStart + takings);
 
-    // Buy the gumball machine.
-    auto* gumball = Expansion("Expansion gumball");
+    auto* gumball = day.Expansion("Expansion gumball");
     ASSERT_NE(gumball, nullptr);
     const int32_t beforePurchase = money->CurrentValue();
     const int32_t price = gumball->CostRemaining();
     ASSERT_GE(beforePurchase, price);
-    ASSERT_TRUE(player.WalkTo(gumball->Owner().GetTransform().Position(), 0.3f));
-    ASSERT_TRUE(player.StandUntil([&] { return gumball->CostRemaining() <= 0; }, 30.f));
+    ASSERT_TRUE(day.BuyExpansion("Expansion gumball"));
     EXPECT_EQ(money->CurrentValue(), beforePurchase - price);
-    player.WalkTo(player.Position() + engine::Vec3(3, 0, 0), 0.5f, 5.f);
-    player.StandUntil([] { return false; }, 2.f);
     ASSERT_NE(rt().FindObjectByName("GumballMachine"), nullptr);
     EXPECT_TRUE(rt().FindObjectByName("GumballMachine")->ActiveInHierarchy());
 
     const int32_t moneyAtEnd = money->CurrentValue();
     const int32_t days = MarketPhaseManager::DayCounter();
+    const auto shelvesAtEnd = ShelfCounts();
 
     Restart();
-    markettest::LoadDemoMarket(rt());
+    markettest::LoadDemoFromStart(rt());
     auto* machine = rt().FindObjectByName("GumballMachine");
     ASSERT_NE(machine, nullptr);
     EXPECT_TRUE(machine->ActiveInHierarchy()) << "the expansion is open again at the next start";
-    EXPECT_EQ(Counter().currency->CurrentValue(), moneyAtEnd);
+    markettest::ScriptedPlayer next(rt());
+    markettest::DemoDay nextDay(rt(), next);
+    EXPECT_EQ(nextDay.Counter()->currency->CurrentValue(), moneyAtEnd);
     EXPECT_EQ(MarketPhaseManager::DayCounter(), days + 1) << "a scene start counts a day";
+    EXPECT_EQ(ShelfCounts(), shelvesAtEnd) << "the shelves' stored counts";
+
+    // The free boost is spent: the next one plays the rewarded video on the publisher SDK.
+    ASSERT_FALSE(nextDay.Boost()->IsBoosted());
+    nextDay.BoostExoticShelf();
+    EXPECT_EQ(Sdk().CountOf(PublisherRequest::Call::ShowRewardedVideo), 1u);
+    EXPECT_TRUE(next.StandUntil([&] { return nextDay.Boost()->IsBoosted(); }, 10.f)) << "granted on success";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "src/Quenlo.Inputs/InputBehaviour.h"
 #include "src/Quenlo.Inputs/JoystickMovementInputStrategy.h"
 #include "src/game/Player/PlayerManager.h"
@@ -77,6 +78,9 @@ public:
         drive_.EndTouch(kFinger, screen);
         Frame();
     }
+
+    // Taps the middle of a UI element where the screen shows it.
+    void Tap(const engine::ui::RectTransform& element) { Tap(element.ScreenRect().Center()); }
 
     void Frame() {
         rt_.Step(kStep);

@@ -19,6 +19,7 @@
 #include "src/game/Player/PlayerInteraction.h"
 #include "src/game/Player/PlayerJoystickMovement.h"
 #include "src/game/Player/PlayerManager.h"
+#include "src/game/Shelves/Shelf.h"
 
 namespace playertest {
 
@@ -35,6 +36,9 @@ protected:
 
     void LoadMarket() {
         markettest::LoadDemoMarket(rt());
+        // The demo starts with shelves to stock; these cases make their own room on one shelf.
+        for (auto* shelf : rt().FindObjectsOfType<Quenlo::Tillbrook::Shelves::Shelf>())
+            if (!shelf->IsExotic()) shelf->FillShelfImmediatly();
         manager = PlayerManager::Instance();
         ASSERT_NE(manager, nullptr);
         grab = PlayerManager::PlayerGrab();
