@@ -68,7 +68,7 @@ TEST_F(DemoDayTest, AScriptedDayStocksOpensServesCollectsAndBuysAndSurvivesARest
     counter.OnCashierPaidOut.Add(&owner, [this](int32_t amount, bool) { paidOut += amount; });
 
     // Before the Closed timer runs out: stock, boost the saffron shelf (the first boost is free, no
-    // video), and open with the floor button once every shelf is full.
+    // video), and open with the floor button once every shelf is full, which shows an interstitial.
     ASSERT_TRUE(MarketPhaseManager::IsInPhase(EMarketPhase::Closed));
     ASSERT_FALSE(Shelves::ShelvesManager::AreAllShelvesFull()) << "the demo starts with shelves to stock";
     ASSERT_TRUE(day.StockShelves());
@@ -79,6 +79,8 @@ TEST_F(DemoDayTest, AScriptedDayStocksOpensServesCollectsAndBuysAndSurvivesARest
     ASSERT_TRUE(Shelves::ShelvesManager::AreAllShelvesFull());
     ASSERT_TRUE(MarketPhaseManager::IsInPhase(EMarketPhase::Closed)) << "the button, not the timer, opens";
     ASSERT_TRUE(day.OpenWithFloorButton());
+    EXPECT_EQ(Sdk().CountOf(PublisherRequest::Call::ShowInterstitial), 1u) << "the opening shows the interstitial";
+    EXPECT_TRUE(Sdk().Requests().back().accepted);
 
     const int32_t expected =
         Singletons::SceneParameters::GetSceneParameters().customerSpawnWaves.TotalCustomersPerDay();
