@@ -1,10 +1,11 @@
 // The demo market headless, as the game runs it:
-// - one frame of a busy market (60 customers, 40 shelves, 4 staffed checkout counters) at the fixed step,
-//   split into game logic, physics and navigation through the window's per-phase frame timer and two
-//   probes around the physics and navigation systems, with the time inside Bullet's step and Detour's
-//   crowd update beside them, and the process's peak resident memory;
+// - one frame of a busy market (60 customers, 40 shelves, 4 staffed checkout counters, the player) at the
+//   fixed step, split into game logic, physics and navigation through the window's per-phase frame timer
+//   and two probes around the physics and navigation systems, with the time inside Bullet's step and
+//   Detour's crowd update beside them, and the process's peak resident memory;
 // - a simulated demo day: one whole Open phase from a fresh data folder, its wall time against its game time.
-// The demo has no player avatar yet; a kinematic body stands in each counter's station as its staff.
+// The player's avatar serves the demo's own counter from its station; a kinematic body stands in each
+// other counter's station as its staff.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <recastnavigation/DetourCrowd.h>
@@ -13,6 +14,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +37,7 @@
 #include "src/game/Customers/Customer.h"
 #include "src/game/Customers/CustomersManager.h"
 #include "src/game/Interactables/BoxSpawnArea.h"
+#include "src/game/Player/PlayerManager.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelvesManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
@@ -137,15 +140,37 @@ struct Market {
     }
     engine::Runtime& rt() { return *runtime; }
 
+    static engine::Transform* Station(engine::SceneObject& cashier) {
+        for (auto* child : cashier.GetTransform().Children())
+            if (child->Owner().Name() == "Station") return child;
+        return nullptr;
+    }
+
     // A kinematic body in the counter's station, as staff standing there.
     void Staff(engine::SceneObject& cashier) {
-        for (auto* child : cashier.GetTransform().Children()) {
-            if (child->Owner().Name() != "Station") continue;
+        if (auto* station = Station(cashier)) {
             auto& stub = rt().CreateObject("Stand-in cashier");
-            stub.GetTransform().SetPosition(child->Position());
+            stub.GetTransform().SetPosition(station->Position());
             stub.AddComponent<engine::SphereCollider>()->radius = 0.3f;
             stub.AddComponent<engine::Rigidbody>()->isKinematic = true;
         }
+    }
+
+    // The player's avatar in the counter's station, serving it; true once the counter knows.
+    bool PlayerServes(engine::SceneObject& cashier) {
+        auto* player = Quenlo::Tillbrook::Player::PlayerManager::Instance();
+        auto* station = Station(cashier);
+        auto* counter = cashier.GetComponent<Quenlo::Tillbrook::Cashier::CashierBehavior>();
+        if (!player || !station || !counter) return false;
+        player->Owner().GetTransform().SetPosition(station->Position());
+        rt().StepFrames(5, kStep);
+        return counter->PlayerInStation();
+    }
+
+    // Every shelf but the exotic one stocked, as the player leaves them before opening.
+    void Stock() {
+        for (auto* shelf : rt().FindObjectsOfType<Shelf>())
+            if (!shelf->IsExotic()) shelf->FillShelfImmediatly();
     }
 };
 
@@ -163,7 +188,7 @@ struct BusyMarket : Market {
         // The floor is 40 x 30 m. Counters in two columns of two, each queue running 8 m to its left; rows
         // of shelves at the back, clear of the two stock areas.
         const engine::Vec3 counter = cashierOriginal->GetTransform().Position();
-        Staff(*cashierOriginal);
+        if (!PlayerServes(*cashierOriginal)) return;
         const engine::Vec3 offsets[] = {{0.f, 0.f, -3.f}, {12.f, 0.f, 0.f}, {12.f, 0.f, -3.f}};
         for (int i = 0; i < kCashiers - 1; ++i)
             if (auto* copy = rt().Instantiate(*cashierOriginal, counter + offsets[i],
@@ -270,6 +295,8 @@ void BM_BusyMarketFrame(benchmark::State& state) {
     state.counters["queued"] = queued / n;
     state.counters["shelves"] = static_cast<double>(market.shelves.size());
     state.counters["cashiers"] = static_cast<double>(market.cashiers.size());
+    state.counters["player_serving"] = static_cast<double>(
+        std::count_if(market.cashiers.begin(), market.cashiers.end(), [](auto* c) { return c->PlayerInStation(); }));
     state.counters["peak_rss_mb"] = PeakResidentMb();
 }
 BENCHMARK(BM_BusyMarketFrame)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -288,7 +315,12 @@ void BM_DemoDay(benchmark::State& state) {
             state.SkipWithError("the demo market did not load");
             return;
         }
-        if (auto* cashier = market->rt().FindObjectByName("Cashier")) market->Staff(*cashier);
+        market->Stock();
+        auto* cashier = market->rt().FindObjectByName("Cashier");
+        if (!cashier || !market->PlayerServes(*cashier)) {
+            state.SkipWithError("the player could not take the counter");
+            return;
+        }
         SystemTimes systems(market->rt());
         libraryClock.bullet = libraryClock.detour = {};
         auto* phases = MarketPhaseManager::Instance();
