@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 
@@ -55,6 +56,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::MarkDirty() {
     ++version_;
+    if (observer_) std::exchange(observer_, nullptr)->TransformChanged(*this);
     if (dirty_ && children_.empty()) return;
     dirty_ = true;
     for (auto* c : children_) c->MarkDirty();

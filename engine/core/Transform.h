@@ -9,6 +9,16 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+// A system that keeps its own copy of some poses: told of a change instead of polling every transform.
+class TransformObserver {
+public:
+    virtual void TransformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
 
 class Transform {
 public:
@@ -71,6 +81,10 @@ public:
 
     // Bumped on every change of this transform or an ancestor; lets systems skip unchanged poses.
     uint64_t Version() const { return version_; }
+    // Tells the observer once, at the next change of this transform or an ancestor (pose or parent); it
+    // asks again to hear of the one after, so a transform moved many times between reads is reported once.
+    // nullptr cancels. One observer per transform.
+    void NotifyNextChange(TransformObserver* observer) { observer_ = observer; }
 
 private:
     friend class SceneObject;
@@ -87,6 +101,7 @@ private:
     mutable Mat4 world_{1.f};
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
+    TransformObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

@@ -162,7 +162,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
         return CollisionFlags::None;
     }
     detail::WorldImpl& w = world->Impl();
-    w.SyncAll();
+    w.SyncForQueries();
     Transform& t = GetTransform();
     Vec3 offset = t.Rotation() * proxy->built.offset;
     Vec3 start = t.Position() + offset;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -46,7 +47,7 @@ struct BodyProxy;
 struct ColliderProxy {
     Collider* collider = nullptr;
     CharacterController* controller = nullptr;  // when the collider is one
-    const Transform* transform = nullptr;
+    Transform* transform = nullptr;
     int64_t id = 0;  // the collider's instance id
     ShapeDesc desc;
     Vec3 scale{1.f};
@@ -55,6 +56,7 @@ struct ColliderProxy {
     uint64_t version = ~0ull;
     bool trigger = false;
     bool attachDirty = true;
+    bool queued = false;  // on the world's list of proxies to sync
 
     btCollisionObject queryObject;                    // always, in the query world
     std::unique_ptr<btCollisionObject> staticObject;  // a solid collider without a body, in the dynamics world
@@ -72,7 +74,7 @@ struct ColliderProxy {
 
 struct BodyProxy {
     Rigidbody* rigidbody = nullptr;
-    const Transform* transform = nullptr;
+    Transform* transform = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;  // a body without solid colliders still falls
     std::unique_ptr<btRigidBody> body;
@@ -83,6 +85,7 @@ struct BodyProxy {
     btTransform lastWritten = btTransform::getIdentity();
     bool rebuild = true;
     bool inWorld = false;
+    bool queued = false;
     // settings the Bullet body was built with
     float mass = -1.f;
     bool kinematic = false;
@@ -155,7 +158,7 @@ struct ContactEvent {
 class QueryDispatcher;
 class DynamicsDispatcher;
 
-struct WorldImpl {
+struct WorldImpl final : TransformObserver {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
 
@@ -187,12 +190,32 @@ struct WorldImpl {
     void RemoveBody(Rigidbody& rb, bool silent);
 
     // ---- keeping Bullet in step with the scene ----
+    // Moves reach the world through the transforms it watches: a changed transform (or one under a
+    // changed parent) queues its proxies once, and only queued proxies are synced for a move.
+    struct TransformWatch {
+        std::vector<ColliderProxy*> colliders;
+        BodyProxy* body = nullptr;
+    };
+    std::unordered_map<const Transform*, TransformWatch> watched;
+    std::vector<ColliderProxy*> queuedColliders;
+    std::vector<BodyProxy*> queuedBodies;
+    void TransformChanged(Transform& t) override;
+    void Watch(ColliderProxy& p);
+    void Watch(BodyProxy& b);
+    void Unwatch(const Transform& t, ColliderProxy* p, BodyProxy* b);
+    void Queue(ColliderProxy& p);
+    void Queue(BodyProxy& b);
+
+    // The step's sync: everything queued, every collider's shape settings and every body's settings.
     void SyncAll();
+    // What moved or was queued since the last sync.
+    void SyncChanged();
+    // Before a query: what moved, and shape settings edited in place (a size, a trigger flag).
+    void SyncForQueries();
     void SyncCollider(ColliderProxy& p);
     void SyncBody(BodyProxy& b);
     // For calls from the component between steps: the body exists and has the current settings.
     void SyncBodyNow(BodyProxy& b);
-    bool attachPending = false;
     void ApplyRole(ColliderProxy& p);
     void RebuildShape(ColliderProxy& p);
     void UpdatePose(ColliderProxy& p);

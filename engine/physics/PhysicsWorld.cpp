@@ -101,6 +101,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
 }
 
 WorldImpl::~WorldImpl() {
+    for (auto& [t, w] : watched) const_cast<Transform*>(t)->NotifyNextChange(nullptr);
     for (auto& b : bodies) {
         RemoveBodyFromWorld(*b);
         PhysicsAccess::Proxy(*b->rigidbody) = nullptr;
@@ -153,6 +154,7 @@ void WorldImpl::AddCollider(Collider& c) {
     PhysicsAccess::Proxy(c) = &p;
     PhysicsAccess::World(c) = &owner;
     colliders.push_back(std::move(owned));
+    Watch(p);
     Rigidbody* rb = FindAttachedRigidbody(c);
     p.attachDirty = false;
     Attach(p, rb ? PhysicsAccess::Proxy(*rb) : nullptr);
@@ -189,6 +191,7 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
     if (p->staticObject) dynamics->removeCollisionObject(p->staticObject.get());
     if (p->controllerBody) dynamics->removeRigidBody(p->controllerBody.get());
     queries->removeCollisionObject(&p->queryObject);
+    Unwatch(*p->transform, p, nullptr);
     PhysicsAccess::Proxy(c) = nullptr;
     PhysicsAccess::World(c) = nullptr;
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& o) { return o.get() == p; });
@@ -204,6 +207,8 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     PhysicsAccess::Proxy(rb) = owned.get();
     PhysicsAccess::World(rb) = &owner;
     bodies.push_back(std::move(owned));
+    Watch(*bodies.back());
+    Queue(*bodies.back());
     MarkSubtreeForAttachment(rb.Owner());
 }
 
@@ -216,8 +221,9 @@ void WorldImpl::RemoveBody(Rigidbody& rb, bool) {
         p->body = nullptr;
         p->inCompound = false;
         p->attachDirty = true;
-        attachPending = true;
+        Queue(*p);
     }
+    Unwatch(*b->transform, nullptr, b);
     PhysicsAccess::Proxy(rb) = nullptr;
     PhysicsAccess::World(rb) = nullptr;
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& o) { return o.get() == b; });
@@ -228,21 +234,96 @@ void WorldImpl::MarkSubtreeForAttachment(const SceneObject& root) {
     for (auto* c : root.GetComponentsInChildren<Collider>(true))
         if (auto* p = PhysicsAccess::Proxy(*c)) {
             p->attachDirty = true;
-            attachPending = true;
+            Queue(*p);
         }
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Keeping Bullet in step with the scene
 
+void WorldImpl::Watch(ColliderProxy& p) {
+    watched[p.transform].colliders.push_back(&p);
+    p.transform->NotifyNextChange(this);
+}
+
+void WorldImpl::Watch(BodyProxy& b) {
+    watched[b.transform].body = &b;
+    b.transform->NotifyNextChange(this);
+}
+
+void WorldImpl::Unwatch(const Transform& t, ColliderProxy* p, BodyProxy* b) {
+    if (p && p->queued) std::erase(queuedColliders, p);
+    if (b && b->queued) std::erase(queuedBodies, b);
+    auto it = watched.find(&t);
+    if (it == watched.end()) return;
+    TransformWatch& w = it->second;
+    if (p) std::erase(w.colliders, p);
+    if (b && w.body == b) w.body = nullptr;
+    if (w.colliders.empty() && !w.body) {
+        const_cast<Transform&>(t).NotifyNextChange(nullptr);
+        watched.erase(it);
+    }
+}
+
+void WorldImpl::Queue(ColliderProxy& p) {
+    if (p.queued) return;
+    p.queued = true;
+    queuedColliders.push_back(&p);
+}
+
+void WorldImpl::Queue(BodyProxy& b) {
+    if (b.queued) return;
+    b.queued = true;
+    queuedBodies.push_back(&b);
+}
+
+void WorldImpl::TransformChanged(Transform& t) {
+    auto it = watched.find(&t);
+    if (it == watched.end()) return;
+    for (auto* p : it->second.colliders) Queue(*p);
+    if (it->second.body) Queue(*it->second.body);
+}
+
+void WorldImpl::SyncChanged() {
+    // Syncing reads transforms and never writes them, but attaching can queue more colliders.
+    while (!queuedColliders.empty() || !queuedBodies.empty()) {
+        std::vector<ColliderProxy*> cs;
+        std::vector<BodyProxy*> bs;
+        cs.swap(queuedColliders);
+        bs.swap(queuedBodies);
+        for (auto* p : cs) p->queued = false;
+        for (auto* b : bs) b->queued = false;
+        // Colliders first: a body is built from the colliders attached to it.
+        for (auto* p : cs) SyncCollider(*p);
+        for (auto* b : bs) SyncBody(*b);
+        // Keeps the lists' room for the next sync.
+        if (queuedColliders.empty()) {
+            cs.clear();
+            queuedColliders.swap(cs);
+        }
+        if (queuedBodies.empty()) {
+            bs.clear();
+            queuedBodies.swap(bs);
+        }
+    }
+}
+
 void WorldImpl::SyncAll() {
+    SyncChanged();
     // Attachment and shape changes may add and remove proxies' Bullet objects, never proxies themselves.
     for (auto& p : colliders) SyncCollider(*p);
-    attachPending = false;
     for (auto& b : bodies) SyncBody(*b);
 }
 
+void WorldImpl::SyncForQueries() {
+    SyncChanged();
+    for (auto& p : colliders)
+        if (p->collider->isTrigger != p->trigger || !(PhysicsAccess::DescribeShape(*p->collider) == p->desc))
+            SyncCollider(*p);
+}
+
 void WorldImpl::SyncCollider(ColliderProxy& p) {
+    p.transform->NotifyNextChange(this);
     uint64_t version = p.transform->Version();
     bool moved = version != p.version;
     ShapeDesc desc = PhysicsAccess::DescribeShape(*p.collider);
@@ -508,6 +589,7 @@ void WorldImpl::SyncBody(BodyProxy& b) {
         RebuildBody(b);  // calls back here once the body is up to date
         return;
     }
+    b.transform->NotifyNextChange(this);
     btRigidBody& body = *b.body;
     if (rb.useGravity != b.gravity || gravity != b.gravityVector) {
         b.gravity = rb.useGravity;
@@ -543,10 +625,8 @@ void WorldImpl::SyncBody(BodyProxy& b) {
 }
 
 void WorldImpl::SyncBodyNow(BodyProxy& b) {
-    if (attachPending || b.rebuild || !b.body)
-        SyncAll();
-    else
-        SyncBody(b);
+    SyncChanged();
+    SyncBody(b);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -602,7 +682,7 @@ void WorldImpl::Step(float dt) {
     for (auto& b : bodies) ApplyForces(*b, dt);
     dynamics->stepSimulation(dt, 0, dt);
     WriteBack();
-    SyncAll();
+    SyncChanged();
     std::vector<FoundPair> found;
     FindPairs(found);
     RaiseContacts(found);

@@ -42,7 +42,8 @@ bool WorldImpl::Accept(const ColliderProxy& p, const QueryFilter& f) const {
     if (!((f.layerMask >> layer) & 1u)) return false;
     if (p.trigger && (!f.hitTriggers || f.solidOnly)) return false;
     if (f.self == &p) return false;
-    if (f.skipMovingBodies && p.body && !p.body->kinematic) return false;
+    // The component's flag, not the body's: a switch since the last step counts at once.
+    if (f.skipMovingBodies && p.body && !p.body->rigidbody->isKinematic) return false;
     if (f.selfObject && &p.collider->Owner() == f.selfObject) return false;
     if (f.selfLayer >= 0 && !owner.LayersCollide(f.selfLayer, layer)) return false;
     if (f.excludeStamp && p.excludeStamp == f.excludeStamp) return false;
@@ -149,7 +150,7 @@ size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t la
                                    std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0.f)) return 0;
-    impl_->SyncAll();
+    impl_->SyncForQueries();
     btSphereShape sphere(radius);
     std::vector<ColliderProxy*> found;
     impl_->Overlap(sphere, MakeTransform(center, Quat(1, 0, 0, 0)), impl_->Filter(layerMask, triggers), found);
@@ -160,7 +161,7 @@ size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t la
 size_t PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
                                 uint32_t layerMask, QueryTriggers triggers, std::vector<Collider*>& out) {
     out.clear();
-    impl_->SyncAll();
+    impl_->SyncForQueries();
     auto box = detail::QueryBox(halfExtents);
     std::vector<ColliderProxy*> found;
     impl_->Overlap(*box, MakeTransform(center, glm::normalize(orientation)), impl_->Filter(layerMask, triggers), found);
@@ -232,7 +233,7 @@ std::vector<RaycastHit> CastRay(detail::WorldImpl& w, const Vec3& origin, const 
                                 const detail::QueryFilter& f, bool all) {
     std::vector<RaycastHit> out;
     if (!detail::ValidDirection(direction) || !(maxDistance > 0.f)) return out;
-    w.SyncAll();
+    w.SyncForQueries();
     Vec3 dir = glm::normalize(direction);
     float length = detail::CastLength(maxDistance);
     Vec3 end = origin + dir * length;
@@ -255,7 +256,7 @@ std::vector<RaycastHit> CastShape(detail::WorldImpl& w, const btConvexShape& sha
                                   detail::QueryFilter f, bool all, bool reportStartInside) {
     std::vector<RaycastHit> out;
     if (!detail::ValidDirection(direction) || !(maxDistance >= 0.f)) return out;
-    w.SyncAll();
+    w.SyncForQueries();
     Vec3 dir = glm::normalize(direction);
     float length = detail::CastLength(maxDistance);
     Quat rot = glm::normalize(orientation);

@@ -1,0 +1,146 @@
+// The world follows the scene: every way a collider can move, appear or leave reaches queries and the step.
+#include <functional>
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class Sync : public PhysicsTest {
+protected:
+    bool FoundAt(const Vec3& p) { return !Physics::OverlapSphere(p, 0.05f).empty(); }
+};
+
+struct MoveCase {
+    const char* name;
+    // Moves the box (a child of "Holder" at the origin) so that it ends at (10, 0, 0).
+    std::function<void(SceneObject& box, SceneObject& holder, Runtime& rt)> move;
+};
+
+TEST_F(Sync, QueriesSeeEveryKindOfMoveSinceTheLastSync) {
+    const MoveCase cases[] = {
+        {"moved itself",
+         [](SceneObject& b, SceneObject&, Runtime&) {
+             b.GetTransform().SetPosition({10, 0, 0});
+         }},
+        {"moved twice",
+         [](SceneObject& b, SceneObject&, Runtime&) {
+             b.GetTransform().SetPosition({4, 0, 0});
+             b.GetTransform().SetPosition({10, 0, 0});
+         }},
+        {"through its parent",
+         [](SceneObject&, SceneObject& h, Runtime&) {
+             h.GetTransform().SetPosition({10, 0, 0});
+         }},
+        {"through its grandparent",
+         [](SceneObject&, SceneObject& h, Runtime& rt) {
+             auto& top = rt.CreateObject("Top");
+             h.GetTransform().SetParent(&top.GetTransform());
+             top.GetTransform().SetPosition({10, 0, 0});
+         }},
+        {"re-parented without keeping its pose",
+         [](SceneObject& b, SceneObject&, Runtime& rt) {
+             auto& other = rt.CreateObject("Other");
+             other.GetTransform().SetPosition({10, 0, 0});
+             b.GetTransform().SetParent(&other.GetTransform(), false);
+         }},
+        {"moved while inactive",
+         [](SceneObject& b, SceneObject&, Runtime&) {
+             b.SetActive(false);
+             b.GetTransform().SetPosition({10, 0, 0});
+             b.SetActive(true);
+         }},
+        {"moved while its parent was inactive",
+         [](SceneObject&, SceneObject& h, Runtime&) {
+             h.SetActive(false);
+             h.GetTransform().SetPosition({10, 0, 0});
+             h.SetActive(true);
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& holder = Object("Holder", {0, 0, 0});
+        auto& box = rt().CreateObject("Box", &holder.GetTransform());
+        box.AddComponent<BoxCollider>();
+        ASSERT_TRUE(FoundAt({0, 0, 0}));  // the world has its pose before the move
+        c.move(box, holder, rt());
+        EXPECT_TRUE(FoundAt({10, 0, 0}));
+        EXPECT_FALSE(FoundAt({0, 0, 0}));
+        // A move after a step, then a query before the next one.
+        box.GetTransform().SetPosition({20, 0, 0});
+        Steps(1);
+        box.GetTransform().SetPosition({30, 0, 0});
+        EXPECT_TRUE(FoundAt({30, 0, 0}));
+        EXPECT_FALSE(FoundAt({20, 0, 0}));
+        for (const char* root : {"Top", "Other", "Holder"})
+            if (auto* o = rt().FindObjectByName(root)) rt().DestroyImmediate(o);
+        ASSERT_FALSE(FoundAt({30, 0, 0}));
+    }
+}
+
+TEST_F(Sync, ActivationAndEnablingReachTheWorldAtOnce) {
+    auto& box = Box("Box", {0, 0, 0});
+    box.Owner().SetActive(false);
+    EXPECT_FALSE(FoundAt({0, 0, 0}));
+    box.Owner().SetActive(true);
+    EXPECT_TRUE(FoundAt({0, 0, 0}));
+    box.SetEnabled(false);
+    box.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_FALSE(FoundAt({5, 0, 0}));
+    box.SetEnabled(true);
+    EXPECT_TRUE(FoundAt({5, 0, 0}));
+    // Moved, then gone before any sync: nothing is left of it.
+    box.GetTransform().SetPosition({8, 0, 0});
+    rt().DestroyImmediate(&box.Owner());
+    EXPECT_FALSE(FoundAt({8, 0, 0}));
+    Steps(1);
+}
+
+// The step alone (no query in between) must see moves made by code between steps.
+TEST_F(Sync, TheStepSeesMovesMadeBetweenSteps) {
+    auto& zone = Box("Zone", {0, 0, 0}, Vec3(2.f), true);
+    auto& holder = Object("Holder", {0, 0, 0});
+    auto& visitor = rt().CreateObject("Visitor", &holder.GetTransform());
+    visitor.GetTransform().SetLocalPosition({10, 0, 0});
+    visitor.AddComponent<SphereCollider>();
+    visitor.AddComponent<Rigidbody>()->isKinematic = true;
+    Record(zone.Owner());
+    Steps(2);
+    EXPECT_EQ(events.size(), 0u);
+
+    holder.GetTransform().SetPosition({-10, 0, 0});  // through the parent, onto the zone
+    Steps(1);
+    EXPECT_EQ(Only(events, "Zone:TriggerEnter"), (std::vector<std::string>{"Zone:TriggerEnter:Visitor"}));
+    zone.GetTransform().SetPosition({0, 0, 10});  // the zone itself walks away
+    Steps(1);
+    EXPECT_EQ(Only(events, "Zone:TriggerExit"), (std::vector<std::string>{"Zone:TriggerExit:Visitor"}));
+}
+
+TEST_F(Sync, ReparentingJoinsAndLeavesBodies) {
+    auto& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    (void)floor;
+    auto& cart = Object("Cart", {0, 5, 0});
+    auto* rb = cart.AddComponent<Rigidbody>();
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    cart.AddComponent<SphereCollider>();
+    auto& crate = Box("Crate", {3, 5, 0});
+    Steps(1);
+    crate.GetTransform().SetParent(&cart.GetTransform());
+    Steps(1);
+    EXPECT_EQ(crate.AttachedRigidbody(), rb);
+    Steps(60);
+    // It fell with the cart and rests on the floor beside it.
+    EXPECT_NEAR(crate.GetTransform().Position().y, cart.GetTransform().Position().y, 0.02f);
+    EXPECT_LT(crate.GetTransform().Position().y, 1.f);
+    EXPECT_TRUE(FoundAt(crate.GetTransform().Position()));
+
+    crate.GetTransform().SetParent(nullptr);
+    crate.GetTransform().SetPosition({3, 5, 0});
+    Steps(10);
+    EXPECT_EQ(crate.AttachedRigidbody(), nullptr);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 5.f, 1e-4f);  // static again: it stays up
+    EXPECT_TRUE(FoundAt({3, 5, 0}));
+}
+
+}  // namespace
+}  // namespace physics_test
