@@ -65,7 +65,7 @@ void PoolManager::Destroy(engine::SceneObject* object) {
         }
     }
     engine::Log::Warning("Error on trying to destroy object to pool: trying this.InstantianteInPool before.");
-    engine::Runtime::Current().Destroy(object);
+    object->GetRuntime().Destroy(object);
 }
 
 void PoolManager::Destroy(engine::SceneObject* object, IPool* pool) {

@@ -8,7 +8,7 @@ namespace Quenlo::Bank {
 int32_t Collectable::Gain(int32_t) {
     const int32_t all = amount;
     amount = 0;
-    engine::Runtime::Current().Destroy(&Owner());
+    GetRuntime().Destroy(&Owner());
     return all;
 }
 

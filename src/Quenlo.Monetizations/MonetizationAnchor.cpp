@@ -6,13 +6,13 @@ namespace Quenlo::Monetizations {
 
 void MonetizationAnchor::Awake() {
     if (!SingletonCreated()) return;
-    engine::Runtime::Current().KeepAcrossLoads(Owner());
+    GetRuntime().KeepAcrossLoads(Owner());
     if (Monetization* hub = monetization.Get()) hub->Init();
 }
 
 bool MonetizationAnchor::SingletonCreated() {
     if (MonetizationAnchor* current = instance.Get(); current && current != this) {
-        engine::Runtime::Current().Destroy(this);
+        GetRuntime().Destroy(this);
         return false;
     }
     instance.Reset(this);

@@ -57,7 +57,7 @@ void TemplateChanger::InstantiateLevelTemplate() {
             continue;
         }
         engine::Transform* parent = instantiateTemplatesAsChildOfThisSceneObject ? &GetTransform() : nullptr;
-        engine::SceneObject* placed = engine::Runtime::Current().Instantiate(*original, parent);
+        engine::SceneObject* placed = GetRuntime().Instantiate(*original, parent);
         if (!placed) continue;
         if (useAttributeForOffsetSpawn)
             if (Vector3Attribute* offset = attributeForOffsetSpawn.Get())
@@ -68,7 +68,7 @@ void TemplateChanger::InstantiateLevelTemplate() {
 
 void TemplateChanger::DestroyLevelSceneObjects() {
     for (auto& o : actualSceneObjects)
-        if (engine::SceneObject* object = o.Get()) engine::Runtime::Current().Destroy(object);
+        if (engine::SceneObject* object = o.Get()) GetRuntime().Destroy(object);
     actualSceneObjects.clear();
 }
 
@@ -85,7 +85,7 @@ void TemplateChanger::LoadLevel() {
 void TemplateChanger::LoadLevel(int32_t, int32_t) { LoadLevel(); }
 
 void TemplateChanger::CallReloadActualScene() {
-    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::Runtime& runtime = GetRuntime();
     engine::Scene* active = runtime.ActiveScene();
     if (!active) return engine::Log::Error("{}: no active scene to reload", Owner().Name());
     runtime.Service<engine::SceneLoader>().LoadScene(active->Name());

@@ -40,10 +40,10 @@ protected:
     virtual bool SetUp() {
         T* current = Instance();
         if (current && static_cast<SingletonBase*>(current) != this) {
-            engine::Runtime::Current().Destroy(&Owner());
+            GetRuntime().Destroy(&Owner());
             return false;
         }
-        if (dontDestroyOnLoad) engine::Runtime::Current().KeepAcrossLoads(Owner());
+        if (dontDestroyOnLoad) GetRuntime().KeepAcrossLoads(Owner());
         return true;
     }
 

@@ -44,7 +44,7 @@ engine::DataAsset* SingletonSOLoader::GetSOInstance(engine::DataAsset* asset) {
     auto it = singletonSOInstances.find(key);
     if (it != singletonSOInstances.end())
         if (engine::DataAsset* copy = it->second.Get()) return copy;
-    engine::DataAsset* copy = engine::Runtime::Current().CopyAsset(*asset);
+    engine::DataAsset* copy = GetRuntime().CopyAsset(*asset);
     singletonSOInstances[key].Reset(copy);
     return copy;
 }

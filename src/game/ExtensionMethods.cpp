@@ -36,7 +36,7 @@ engine::Routine ShrinkThenDestroy(engine::Ref<engine::SceneObject> owner, Shrink
             for (auto* body : o->GetComponentsInChildren<engine::Rigidbody>()) items.emplace_back(&body->Owner());
     }
     co_await detail::ShrinkObjects(std::move(items), afterDelay, timeToShrink);
-    if (engine::SceneObject* o = owner.Get()) engine::Runtime::Current().Destroy(o);
+    if (engine::SceneObject* o = owner.Get()) o->GetRuntime().Destroy(o);
 }
 }  // namespace
 

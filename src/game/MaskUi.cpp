@@ -12,7 +12,7 @@ engine::Material* MaskUi::MaterialForRendering() {
     if (base) {
         made = base->Copy();
     } else {
-        made = engine::Runtime::Current().CreateAsset<engine::Material>("MaskUi");
+        made = GetRuntime().CreateAsset<engine::Material>("MaskUi");
         made->shader = "UI/Default";
     }
     made->SetInt("_StencilComp", NotEqualStencil);

@@ -14,7 +14,7 @@ void ScreenLoader::Start() { StartRoutine(Load()); }
 engine::Routine ScreenLoader::Load() {
     if (auto* s = slider.Get()) s->SetValue(0.f);
     co_await engine::Seconds{0.5};
-    auto& rt = engine::Runtime::Current();
+    auto& rt = GetRuntime();
     const int next = (rt.ActiveScene() ? rt.ActiveScene()->BuildIndex() : -1) + 1;
     auto load = rt.Service<engine::SceneLoader>().LoadSceneAsync(next);
     if (!load) co_return;  // the loader has said why

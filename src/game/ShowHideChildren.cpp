@@ -8,7 +8,7 @@
 namespace Quenlo::Tillbrook {
 
 void ShowHideChildren::CancelRunning() {
-    auto& routines = engine::Runtime::Current().Routines();
+    auto& routines = GetRuntime().Routines();
     if (hideRoutine && routines.IsRunning(hideRoutine)) isHiding = false;
     if (showRoutine && routines.IsRunning(showRoutine)) isShowing = false;
     StopRoutine(hideRoutine);

@@ -16,7 +16,7 @@ void CursorChanger::CursorEntry::Describe(engine::Schema<CursorEntry>& s) {
 }
 
 void CursorChanger::Awake() {
-    engine::Runtime::Current().KeepAcrossLoads(Owner());
+    GetRuntime().KeepAcrossLoads(Owner());
     CursorChangerTarget::OnMouseEnterAction.Add(this, &CursorChanger::HandleHoverButtonStart);
     CursorChangerTarget::OnMouseExitAction.Add(this, &CursorChanger::HandleHoverButtonStop);
     CursorChangerTarget::OnClickButton.Add(this, &CursorChanger::HandleHoverButtonStop);

@@ -37,10 +37,10 @@ protected:
     void Awake() override {
         T* current = Instance();
         if (current && static_cast<SingletonBase*>(current) != this) {
-            engine::Runtime::Current().Destroy(&Owner());
+            GetRuntime().Destroy(&Owner());
             return;
         }
-        if (dontDestroyOnLoad) engine::Runtime::Current().KeepAcrossLoads(Owner());
+        if (dontDestroyOnLoad) GetRuntime().KeepAcrossLoads(Owner());
     }
 
 private:

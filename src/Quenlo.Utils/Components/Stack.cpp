@@ -97,7 +97,7 @@ engine::Transform* Stack::RemoveAt(int index, bool organize, bool findNextPositi
     if (organize) Organize();
     if (findNextPosition) nextPosition = GetPositionByIndex(Count());
     if (destroy) {
-        engine::Runtime::Current().Destroy(&t->Owner());
+        GetRuntime().Destroy(&t->Owner());
         return nullptr;
     }
     t->SetParent(nullptr);

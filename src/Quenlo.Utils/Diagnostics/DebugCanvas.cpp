@@ -10,7 +10,7 @@
 namespace Quenlo::Utils {
 
 void DebugCanvas::Awake() {
-    if (dontDestroyOnLoad) engine::Runtime::Current().KeepAcrossLoads(Owner());
+    if (dontDestroyOnLoad) GetRuntime().KeepAcrossLoads(Owner());
 }
 
 void DebugCanvas::Start() { Owner().SetActive(false); }
@@ -24,10 +24,9 @@ void DebugCanvas::Setup() {
     wire(togglePanel.Get(), [this] {
         if (engine::SceneObject* panel = fpsPanel.Get()) panel->SetActive(!panel->ActiveSelf());
     });
-    wire(resetGame.Get(),
-         [this] { engine::Runtime::Current().Service<engine::SceneLoader>().LoadScene(gameResetSceneID); });
-    wire(resetScene.Get(), [] {
-        auto& rt = engine::Runtime::Current();
+    wire(resetGame.Get(), [this] { GetRuntime().Service<engine::SceneLoader>().LoadScene(gameResetSceneID); });
+    wire(resetScene.Get(), [this] {
+        auto& rt = GetRuntime();
         if (engine::Scene* active = rt.ActiveScene()) rt.Service<engine::SceneLoader>().LoadScene(active->Name());
     });
     wire(clearPrefs.Get(), [] { engine::StoredSettings::Current().DeleteAll(); });

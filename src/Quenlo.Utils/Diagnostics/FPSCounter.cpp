@@ -10,7 +10,7 @@ namespace Quenlo::Utils::FPS {
 bool FPSCounter::SetUp() {
     if (!Singleton::SetUp()) return false;
     canvas.Reset(GetComponent<engine::ui::Canvas>());
-    engine::Runtime::Current().OnActiveSceneChanged.Add(this, &FPSCounter::ChangeScene);
+    GetRuntime().OnActiveSceneChanged.Add(this, &FPSCounter::ChangeScene);
     subscribed = true;
     version = "V " + std::string(engine::Application::Version());
     return true;

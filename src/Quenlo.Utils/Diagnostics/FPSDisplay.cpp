@@ -9,7 +9,7 @@ namespace Quenlo::Kilnworth::DebugOptions {
 
 void FPSDisplay::Awake() {
     lastLowerValuesUpdate = 0.f;
-    engine::Runtime::Current().OnActiveSceneChanged.Add(this, &FPSDisplay::ChangeScene);
+    GetRuntime().OnActiveSceneChanged.Add(this, &FPSDisplay::ChangeScene);
     version = "V " + std::string(engine::Application::Version());
 }
 

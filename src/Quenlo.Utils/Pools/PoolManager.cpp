@@ -46,7 +46,7 @@ ObjectPool* PoolManager::PoolOfId(const std::string& id) const {
 void PoolManager::PoolerStartSize() {
     PoolGroup* group = poolGroup.Get();
     if (!group) return;
-    auto& rt = engine::Runtime::Current();
+    auto& rt = GetRuntime();
     const engine::Vec3 at = GetTransform().Position();
     for (auto& entry : group->Pools()) {
         ObjectPool* pool = entry.Get();
@@ -118,7 +118,7 @@ engine::SceneObject* PoolManager::Take(const std::string& name, const engine::Ve
             engine::Log::Error("Pool '{}' has no template.", name);
             return nullptr;
         }
-        object = engine::Runtime::Current().Instantiate(*source, position, rotation);
+        object = GetRuntime().Instantiate(*source, position, rotation);
         object->SetName(name);
         ++pool->Instantiations;
         EnsureCaller(*object);

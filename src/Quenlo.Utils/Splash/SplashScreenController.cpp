@@ -31,7 +31,7 @@ engine::Routine SplashScreenController::ShowLogos() {
 
 engine::Routine SplashScreenController::LoadFirstScene() {
     co_await engine::Seconds{secondsAfterLogosToLoad + 0.1};
-    auto& rt = engine::Runtime::Current();
+    auto& rt = GetRuntime();
     const int current = rt.ActiveScene() ? rt.ActiveScene()->BuildIndex() : -1;
     rt.Service<engine::SceneLoader>().LoadScene(current + 1);
 }

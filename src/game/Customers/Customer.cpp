@@ -72,7 +72,7 @@ void Customer::CustomerLeaves() {
     OnAnyCustomerDespawn.Invoke(this);
     if (isRichCustomer) OnRichCustomerDespawned.Invoke(this);
     LeaveQueue();
-    engine::Runtime::Current().Destroy(&Owner());
+    GetRuntime().Destroy(&Owner());
 }
 
 void Customer::LeaveQueue() {

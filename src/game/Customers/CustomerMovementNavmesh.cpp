@@ -87,7 +87,7 @@ void CustomerMovementNavmesh::Update() {
     if (timeWithoutPath < noPathTimeout) return;
     engine::Log::Error("{} has been without a path for more than {} seconds. Since it must be stuck, we'll destroy it.",
                        Owner().Name(), noPathTimeout);
-    engine::Runtime::Current().Destroy(&Owner());
+    GetRuntime().Destroy(&Owner());
 }
 
 void CustomerMovementNavmesh::ChangeDestination(const engine::Vec3& point) {

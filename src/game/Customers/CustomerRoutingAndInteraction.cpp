@@ -176,7 +176,7 @@ engine::Routine CustomerRoutingAndInteraction::CustomerRouting() {
 void CustomerRoutingAndInteraction::GetFromShelf(Shelf* shelf) {
     triggerCooldown = engine::Time::TimeSinceStart() + delayBeforeNextTrigger;
     shelf->SetObjectInteractingWith(&GetTransform());
-    if (reachedShelfRoutine && engine::Runtime::Current().Routines().IsRunning(reachedShelfRoutine)) return;
+    if (reachedShelfRoutine && GetRuntime().Routines().IsRunning(reachedShelfRoutine)) return;
     reachedShelfRoutine = StartRoutine(ReachedShelf(engine::Ref<Shelf>(shelf), targetNumber));
 }
 

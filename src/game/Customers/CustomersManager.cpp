@@ -100,7 +100,7 @@ Customer* CustomersManager::SpawnNewCustomer() {
     auto* area = spawnAreaCollider.Get();
     const engine::Quat rotation = area ? area->GetTransform().Rotation() : engine::Quat(1.f, 0.f, 0.f, 0.f);
     auto* parent = customersParent.Get();
-    auto& runtime = engine::Runtime::Current();
+    auto& runtime = GetRuntime();
     auto* object = runtime.Instantiate(*original, position, rotation, parent ? &parent->GetTransform() : nullptr);
     auto* customer = object ? object->GetComponent<Customer>() : nullptr;
     if (!customer) {
@@ -198,7 +198,7 @@ void CustomersManager::ValidateInEditor() {
         if (!area->Owner().CompareTag(SpawnAreaTag)) area->Owner().SetTag(SpawnAreaTag);
         return;
     }
-    auto& runtime = engine::Runtime::Current();
+    auto& runtime = GetRuntime();
     for (auto* collider : runtime.FindObjectsOfType<engine::Collider>(true))
         if (collider->Owner().CompareTag(SpawnAreaTag)) {
             spawnAreaCollider.Reset(collider);

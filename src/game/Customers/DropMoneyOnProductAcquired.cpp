@@ -30,7 +30,7 @@ void DropMoneyOnProductAcquired::OnLeftShelf(Shelves::Shelf* shelf) {
     if (dropOnlyExoticProducts && !shelf->IsExotic()) return;
 
     auto& own = GetTransform();
-    auto* object = engine::Runtime::Current().Instantiate(pickup->Owner(), own.Position(), own.Rotation());
+    auto* object = GetRuntime().Instantiate(pickup->Owner(), own.Position(), own.Rotation());
     if (!object) return;
     if (auto* animation = object->GetComponent<Extras::SpawnAnimation>()) {
         const engine::Vec3 from = shelf->GetTransform().Position();

@@ -42,7 +42,7 @@ void DropTrashOnTimer::DropTrash(int32_t items) {
     if (listOfTrashTemplates.empty()) return;
     auto* c = customer.Get();
     const engine::Vec3 at = c ? c->GetTransform().Position() : GetTransform().Position();
-    auto& runtime = engine::Runtime::Current();
+    auto& runtime = GetRuntime();
     for (int32_t i = 0; i < items; ++i) {
         auto* original = listOfTrashTemplates[engine::Random::Index(listOfTrashTemplates.size())].Get();
         const auto turn = static_cast<float>(engine::Random::Range(0, 360));

@@ -4,7 +4,7 @@
 
 namespace Quenlo::Tillbrook::Grids {
 
-void MarketCellGizmos::Awake() { engine::Runtime::Current().Destroy(&Owner()); }
+void MarketCellGizmos::Awake() { GetRuntime().Destroy(&Owner()); }
 
 void MarketCellGizmos::Describe(engine::Schema<MarketCellGizmos>& s) {
     s.Field("marketCell", &MarketCellGizmos::marketCell)

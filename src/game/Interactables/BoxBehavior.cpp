@@ -44,7 +44,7 @@ void BoxBehavior::HandleBoxEmptied() {
     if (emptied || IsDestroying() || Owner().IsDestroying()) return;
     emptied = true;
     OnEmptied.Invoke(this);
-    engine::Runtime::Current().Destroy(&Owner(), destroySecondsAfterEmpty);
+    GetRuntime().Destroy(&Owner(), destroySecondsAfterEmpty);
 }
 
 void BoxBehavior::HandleBeingGrabbed(engine::Transform& newParent, const engine::Vec3& newPosition, float withDelay) {

@@ -131,7 +131,7 @@ void BoxSpawnArea::SpawnNewBox() {
     auto* spot = FirstFreeSpot();
     if (!spawnBoxTemplate || !spot) return;
     auto& at = spot->Owner().GetTransform();
-    auto& runtime = engine::Runtime::Current();
+    auto& runtime = GetRuntime();
     engine::SceneObject* spawned =
         runtime.Instantiate(*spawnBoxTemplate, at.Position(), at.Rotation(), &Owner().GetTransform());
     if (!spawned) return;

@@ -228,7 +228,7 @@ void ExpansionBuyable::AfterExpansion() {
         for (auto* child : children) child->SetParent(parent, true);
     }
     if (auto* inside = insideColliderTrigger.Get()) inside->Owner().GetTransform().SetParent(parent, true);
-    auto& runtime = engine::Runtime::Current();
+    auto& runtime = GetRuntime();
     if (auto* room = newRoom.Get()) runtime.Destroy(room);
     if (auto* blocking = expansionCollision.Get()) blocking->SetEnabled(false);
     runtime.Destroy(&Owner());

@@ -99,13 +99,13 @@ void ItemStackVisual::AnimateOneItemTowardsPlayer(engine::MeshRenderer& item) {
     if (!doAnimation || !player) return;
     auto& source = item.Owner();
     auto& t = source.GetTransform();
-    auto* copy = engine::Runtime::Current().Instantiate(source, t.Position(), t.Rotation());
+    auto* copy = GetRuntime().Instantiate(source, t.Position(), t.Rotation());
     if (!copy) return;
     if (auto* mesh = copy->GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(true);
     const engine::Vec3 target = player->Owner().GetTransform().Position() + animationTargetOffset;
     engine::Tweens::Jump(copy->GetTransform(), target, jumpPower, numberOfJumps, jumpAnimationDuration)
         .OnComplete([ref = engine::Ref<engine::SceneObject>(copy)] {
-            if (auto* o = ref.Get()) engine::Runtime::Current().Destroy(o);
+            if (auto* o = ref.Get()) o->GetRuntime().Destroy(o);
         });
 }
 

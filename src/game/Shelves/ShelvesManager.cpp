@@ -212,7 +212,7 @@ bool ShelvesManager::SetUp() {
     boostedShelves.reserve(4);
     availableResourcesCache.reserve(8);
     shelves.clear();
-    for (auto* shelf : engine::Runtime::Current().FindObjectsOfType<Shelf>(true)) shelves.emplace_back(shelf);
+    for (auto* shelf : GetRuntime().FindObjectsOfType<Shelf>(true)) shelves.emplace_back(shelf);
     return true;
 }
 

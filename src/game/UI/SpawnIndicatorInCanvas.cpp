@@ -22,7 +22,7 @@ void SpawnIndicatorInCanvas::Awake() {
         return;
     }
     IndicatorCanvas::AddIndicator(this);
-    auto& runtime = engine::Runtime::Current();
+    auto& runtime = GetRuntime();
     engine::SceneObject* spawned = runtime.Instantiate(*indicatorTemplate, &canvas->Owner().GetTransform());
     if (!spawned) return;
     spawned->GetTransform().SetPosition(Owner().GetTransform().Position());
