@@ -158,16 +158,22 @@ bool SimulatedPublisherSdk::Ready(AdKind kind) {
     return !showing_ && SettingsOf(kind).fills && slot.loading && Now() >= slot.readyAt;
 }
 
-bool SimulatedPublisherSdk::IsRewardedVideoReady() {
-    bool ready = Ready(AdKind::RewardedVideo);
-    requests_.push_back({PublisherRequest::Call::IsRewardedVideoReady, ready});
+PublisherRequest& SimulatedPublisherSdk::Record(PublisherRequest::Call call, bool accepted) {
+    return requests_.emplace_back(call, accepted);
+}
+
+bool SimulatedPublisherSdk::AnswerReady(AdKind kind, PublisherRequest::Call call) {
+    bool ready = Ready(kind);
+    Record(call, ready);
     return ready;
 }
 
+bool SimulatedPublisherSdk::IsRewardedVideoReady() {
+    return AnswerReady(AdKind::RewardedVideo, PublisherRequest::Call::IsRewardedVideoReady);
+}
+
 bool SimulatedPublisherSdk::IsInterstitialReady() {
-    bool ready = Ready(AdKind::Interstitial);
-    requests_.push_back({PublisherRequest::Call::IsInterstitialReady, ready});
-    return ready;
+    return AnswerReady(AdKind::Interstitial, PublisherRequest::Call::IsInterstitialReady);
 }
 
 bool SimulatedPublisherSdk::ShowRewardedVideo(Completion completion) {
@@ -227,37 +233,28 @@ std::optional<SimulatedPublisherSdk::ShownAd> SimulatedPublisherSdk::CurrentAd()
     return ShownAd{showing_->kind, static_cast<float>(std::max(0.0, showing_->endsAt - Now()))};
 }
 
-void SimulatedPublisherSdk::GameStarted(int level) {
-    PublisherRequest request{PublisherRequest::Call::GameStarted};
-    request.number = level;
-    requests_.push_back(std::move(request));
-}
+void SimulatedPublisherSdk::GameStarted(int level) { Record(PublisherRequest::Call::GameStarted).number = level; }
 
 void SimulatedPublisherSdk::GameFinished(bool success, int score) {
-    PublisherRequest request{PublisherRequest::Call::GameFinished};
+    PublisherRequest& request = Record(PublisherRequest::Call::GameFinished);
     request.flag = success;
     request.number = score;
-    requests_.push_back(std::move(request));
 }
 
 bool SimulatedPublisherSdk::IsInAbSample(std::string_view testKey) {
     auto it = settings_.abSamples.find(testKey);
     bool inSample = it != settings_.abSamples.end() && it->second;
-    PublisherRequest request{PublisherRequest::Call::IsInAbSample, inSample};
-    request.key = std::string(testKey);
-    requests_.push_back(std::move(request));
+    Record(PublisherRequest::Call::IsInAbSample, inSample).key = std::string(testKey);
     return inSample;
 }
 
 void SimulatedPublisherSdk::SetInterstitialInterval(float seconds) {
-    PublisherRequest request{PublisherRequest::Call::SetInterstitialInterval};
-    request.seconds = seconds;
-    requests_.push_back(std::move(request));
+    Record(PublisherRequest::Call::SetInterstitialInterval).seconds = seconds;
     settings_.interstitialInterval = seconds;
 }
 
 void SimulatedPublisherSdk::ShowSettingsPanel() {
-    requests_.push_back({PublisherRequest::Call::ShowSettingsPanel});
+    Record(PublisherRequest::Call::ShowSettingsPanel);
     settingsPanelOpen_ = true;
 }
 

@@ -120,6 +120,9 @@ private:
         return kind == AdKind::RewardedVideo ? settings_.rewardedVideo : settings_.interstitial;
     }
     bool Ready(AdKind kind);
+    // Appends the call to what was asked; the reference lasts until the next call is recorded.
+    PublisherRequest& Record(PublisherRequest::Call call, bool accepted = false);
+    bool AnswerReady(AdKind kind, PublisherRequest::Call call);
     bool Show(AdKind kind, Completion completion, PublisherRequest request);
     void Finish(AdOutcome outcome);
     double Now() const;
