@@ -10,6 +10,14 @@
 namespace engine::window {
 
 namespace {
+// The driver's message about a shader or program that did not build.
+template <class GetLog>
+std::string InfoLog(GLuint object, GetLog getLog) {
+    char text[2048] = {};
+    getLog(object, sizeof text, nullptr, text);
+    return text;
+}
+
 GLuint Compile(const char* name, GLenum stage, const char* source) {
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &source, nullptr);
@@ -17,10 +25,8 @@ GLuint Compile(const char* name, GLenum stage, const char* source) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char text[2048];
-        glGetShaderInfoLog(s, sizeof text, nullptr, text);
         Log::Error("Window: the {} shader '{}' does not compile: {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                   name, text);
+                   name, InfoLog(s, glGetShaderInfoLog));
         glDeleteShader(s);
         return 0;
     }
@@ -33,10 +39,7 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetLinearClamped(GL_LINEAR_MIPMAP_LINEAR);
     return t;
 }
 
@@ -47,13 +50,10 @@ struct Vertex {
 };
 
 void BindVertexAttributes() {
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    FloatAttribute(0, 3, stride, offsetof(Vertex, position));
+    FloatAttribute(1, 3, stride, offsetof(Vertex, normal));
+    FloatAttribute(2, 2, stride, offsetof(Vertex, uv));
 }
 
 void UploadArrays(GpuMesh& gpu, const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
@@ -94,30 +94,33 @@ GLuint BuildProgram(const char* name, const char* vertex, const char* fragment) 
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char text[2048];
-        glGetProgramInfoLog(p, sizeof text, nullptr, text);
-        Log::Error("Window: the shader '{}' does not link: {}", name, text);
+        Log::Error("Window: the shader '{}' does not link: {}", name, InfoLog(p, glGetProgramInfoLog));
         glDeleteProgram(p);
         return 0;
     }
     return p;
 }
 
+void FloatAttribute(GLuint location, GLint floats, GLsizei stride, size_t offset, GLuint divisor) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    if (divisor) glVertexAttribDivisor(location, divisor);
+}
+
+void SetLinearClamped(GLint minFilter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 void BindInstanceAttributes(GLuint buffer) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
-    for (GLuint col = 0; col < 4; ++col) {
-        glEnableVertexAttribArray(3 + col);
-        glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(InstanceData, model) + col * 4 * sizeof(float)));
-        glVertexAttribDivisor(3 + col, 1);
-    }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InstanceData, color)));
-    glVertexAttribDivisor(7, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InstanceData, emission)));
-    glVertexAttribDivisor(8, 1);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    for (GLuint col = 0; col < 4; ++col)
+        FloatAttribute(3 + col, 4, stride, offsetof(InstanceData, model) + col * 4 * sizeof(float), 1);
+    FloatAttribute(7, 4, stride, offsetof(InstanceData, color), 1);
+    FloatAttribute(8, 4, stride, offsetof(InstanceData, emission), 1);
 }
 
 GpuResources::GpuResources(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {
@@ -126,8 +129,7 @@ GpuResources::GpuResources(std::filesystem::path contentRoot) : root_(std::move(
 }
 
 GpuResources::~GpuResources() {
-    for (auto& [id, t] : textures_)
-        if (t.name != white_) glDeleteTextures(1, &t.name);
+    for (auto& [id, t] : textures_) FreeTexture(t.name);
     glDeleteTextures(1, &white_);
     for (auto& [id, m] : meshes_) FreeMesh(m);
     FreeMesh(quad_);
@@ -202,30 +204,27 @@ const GpuMesh& GpuResources::Quad(GLuint instanceBuffer) {
 }
 
 void GpuResources::Sweep() {
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.mesh) {
-            ++it;
-            continue;
-        }
-        FreeMesh(it->second);
-        it = meshes_.erase(it);
-    }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.texture) {
-            ++it;
-            continue;
-        }
-        if (it->second.name != white_) glDeleteTextures(1, &it->second.name);
-        it = textures_.erase(it);
-    }
+    std::erase_if(meshes_, [](const auto& entry) {
+        if (entry.second.mesh) return false;
+        FreeMesh(entry.second);
+        return true;
+    });
+    std::erase_if(textures_, [this](const auto& entry) {
+        if (entry.second.texture) return false;
+        FreeTexture(entry.second.name);
+        return true;
+    });
 }
 
-void GpuResources::FreeMesh(GpuMesh& gpu) {
+void GpuResources::FreeTexture(GLuint name) const {
+    if (name != white_) glDeleteTextures(1, &name);
+}
+
+void GpuResources::FreeMesh(const GpuMesh& gpu) {
     if (!gpu.vao) return;
     glDeleteVertexArrays(1, &gpu.vao);
     glDeleteBuffers(1, &gpu.vertices);
     glDeleteBuffers(1, &gpu.indices);
-    gpu = {};
 }
 
 }  // namespace engine::window

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -46,7 +47,8 @@ public:
 
 private:
     void Upload(GpuMesh& gpu, const Mesh& mesh, GLuint instanceBuffer);
-    static void FreeMesh(GpuMesh& gpu);
+    static void FreeMesh(const GpuMesh& gpu);
+    void FreeTexture(GLuint name) const;  // leaves the shared white pixel
 
     struct GpuTexture {
         GLuint name = 0;
@@ -67,5 +69,10 @@ struct InstanceData {
 };
 // Points the instance attributes (locations 3 to 8) of the bound vertex array at `buffer`.
 void BindInstanceAttributes(GLuint buffer);
+// Enables a float attribute of the bound vertex array, read from the bound array buffer at `offset`;
+// a divisor above 0 steps it per instance.
+void FloatAttribute(GLuint location, GLint floats, GLsizei stride, size_t offset, GLuint divisor = 0);
+// Linear magnification and edges clamped for the bound 2D texture, with the given minification.
+void SetLinearClamped(GLint minFilter);
 
 }  // namespace engine::window
