@@ -91,9 +91,8 @@ void Pool::Setup(PoolSettings newSettings, engine::SceneObject* newTemplate) {
 }
 
 void Pool::Clear() {
-    auto& rt = engine::Runtime::Current();
     for (auto& entry : objects)
-        if (engine::SceneObject* object = entry.Get()) rt.Destroy(object);
+        if (engine::SceneObject* object = entry.Get()) object->GetRuntime().Destroy(object);
     objects.clear();
     queued.clear();
 }

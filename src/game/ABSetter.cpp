@@ -9,7 +9,7 @@ engine::Routine ABSetter::ApplyOverrides() {
     co_await engine::NextFrame{};
     if (auto* source = abBase.Get()) source->UpdateValuesABFields();
     if (auto* strategy = joystickMovementInputStrategy.Get()) strategy->SetDoDriftCenter(false);
-    if (auto* sdk = engine::PublisherSdk::CurrentOrNull()) sdk->SetInterstitialInterval(InterstitialIntervalSeconds);
+    engine::PublisherSdk::Of(GetRuntime()).SetInterstitialInterval(InterstitialIntervalSeconds);
     auto* changer = levelSceneChanger.Get();
     auto* franchise = IsFranchiseActive.Get();
     if (changer && franchise) changer->IsFranchiseActive = franchise->Value();
