@@ -37,6 +37,7 @@ public:
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
+    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(center, height); }
 
 private:
     bool grounded_ = false;

@@ -1,7 +1,9 @@
 // Collider: the base of every physics volume, and the collision record that contact handlers receive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Bounds.h"
@@ -38,6 +40,14 @@ struct ShapeDesc {
     uint64_t meshRevision = 0;
     friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
+
+// The bytes from one field to another (both included), declared in that order in one class.
+template <class First, class Last>
+std::span<const std::byte> FieldBytes(const First& first, const Last& last) {
+    auto* begin = reinterpret_cast<const std::byte*>(&first);
+    auto* end = reinterpret_cast<const std::byte*>(&last) + sizeof(Last);
+    return {begin, static_cast<size_t>(end - begin)};
+}
 }  // namespace detail
 
 // One point of a solid contact, seen from the collider that receives it.
@@ -82,6 +92,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     virtual detail::ShapeDesc DescribeShape() const = 0;
+    // The fields DescribeShape reads, as bytes: comparing a copy spots an edit made in place cheaply.
+    virtual std::span<const std::byte> ShapeFields() const = 0;
 
 private:
     friend class PhysicsWorld;

@@ -14,6 +14,7 @@ public:
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
+    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(center, size); }
 };
 
 class SphereCollider : public Collider {
@@ -25,6 +26,7 @@ public:
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
+    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(center, radius); }
 };
 
 enum class CapsuleDirection { X, Y, Z };
@@ -43,6 +45,7 @@ public:
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
+    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(center, direction); }
 };
 
 // Built-in meshes, so content can place simple static geometry without authoring triangles.
@@ -68,6 +71,8 @@ public:
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
+    // The lists' own bytes (storage and length), as DescribeShape sees them: edits in place need SetMesh.
+    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(vertices, meshRevision_); }
 
 private:
     uint64_t meshRevision_ = 0;

@@ -121,10 +121,11 @@ WorldImpl::~WorldImpl() {
 }
 
 Rigidbody* FindAttachedRigidbody(const Collider& c) {
-    if (dynamic_cast<const CharacterController*>(&c)) return nullptr;
+    if (const_cast<Collider&>(c).As<CharacterController>()) return nullptr;
+    const uint32_t id = LookupTypeId<Rigidbody>();
     for (const SceneObject* o = &c.Owner(); o; o = o->ParentObject())
         for (auto& comp : o->Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+            if (auto* rb = comp->As<Rigidbody>(id))
                 if (!rb->IsDestroying() && rb->Enabled() && PhysicsAccess::Proxy(*rb)) return rb;
     return nullptr;
 }
@@ -155,6 +156,9 @@ void WorldImpl::AddCollider(Collider& c) {
     PhysicsAccess::World(c) = &owner;
     colliders.push_back(std::move(owned));
     Watch(p);
+    p.shapeSlot = shapeCopies.size();
+    shapeCopies.push_back({&p, &c});
+    CopyShape(p);
     Rigidbody* rb = FindAttachedRigidbody(c);
     p.attachDirty = false;
     Attach(p, rb ? PhysicsAccess::Proxy(*rb) : nullptr);
@@ -192,6 +196,9 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
     if (p->controllerBody) dynamics->removeRigidBody(p->controllerBody.get());
     queries->removeCollisionObject(&p->queryObject);
     Unwatch(*p->transform, p, nullptr);
+    shapeCopies[p->shapeSlot] = shapeCopies.back();
+    shapeCopies[p->shapeSlot].proxy->shapeSlot = p->shapeSlot;
+    shapeCopies.pop_back();
     PhysicsAccess::Proxy(c) = nullptr;
     PhysicsAccess::World(c) = nullptr;
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& o) { return o.get() == p; });
@@ -309,17 +316,24 @@ void WorldImpl::SyncChanged() {
 }
 
 void WorldImpl::SyncAll() {
-    SyncChanged();
     // Attachment and shape changes may add and remove proxies' Bullet objects, never proxies themselves.
-    for (auto& p : colliders) SyncCollider(*p);
+    SyncForQueries();
     for (auto& b : bodies) SyncBody(*b);
 }
 
 void WorldImpl::SyncForQueries() {
     SyncChanged();
-    for (auto& p : colliders)
-        if (p->collider->isTrigger != p->trigger || !(PhysicsAccess::DescribeShape(*p->collider) == p->desc))
-            SyncCollider(*p);
+    for (size_t i = 0; i < shapeCopies.size(); ++i)
+        if (shapeCopies[i].Edited()) SyncCollider(*shapeCopies[i].proxy);
+}
+
+void WorldImpl::CopyShape(ColliderProxy& p) {
+    ShapeCopy& copy = shapeCopies[p.shapeSlot];
+    std::span<const std::byte> fields = PhysicsAccess::ShapeFields(*p.collider);
+    copy.fields = fields.data();
+    copy.size = static_cast<uint32_t>(fields.size());
+    copy.trigger = p.collider->isTrigger;
+    if (copy.size <= copy.bytes.size()) std::memcpy(copy.bytes.data(), fields.data(), fields.size());
 }
 
 void WorldImpl::SyncCollider(ColliderProxy& p) {
@@ -354,6 +368,7 @@ void WorldImpl::SyncCollider(ColliderProxy& p) {
         p.version = version;
         UpdatePose(p);
     }
+    CopyShape(p);
 }
 
 void WorldImpl::RebuildShape(ColliderProxy& p) {
@@ -863,7 +878,7 @@ bool Receives(const Collider& c) {
 Collision MakeCollision(const ContactEvent& e, Collider& self, Collider& other, bool sideA) {
     Collision col;
     col.collider = &other;
-    col.rigidbody = FindAttachedRigidbody(other);
+    col.rigidbody = other.AttachedRigidbody();
     Vec3 vSelf = sideA ? e.velocityA : e.velocityB;
     Vec3 vOther = sideA ? e.velocityB : e.velocityA;
     if (!e.contacts.empty()) col.relativeVelocity = vOther - vSelf;
@@ -887,15 +902,16 @@ void WorldImpl::DeliverToSide(const ContactEvent& e, bool sideA) {
     Collider* other = (sideA ? e.b : e.a).Get();
     if (!self || !other || !Receives(*self)) return;
     SceneObject* targets[2] = {&self->Owner(), nullptr};
-    if (Rigidbody* rb = FindAttachedRigidbody(*self); rb && &rb->Owner() != targets[0]) targets[1] = &rb->Owner();
+    if (Rigidbody* rb = self->AttachedRigidbody(); rb && &rb->Owner() != targets[0]) targets[1] = &rb->Owner();
     Collision collision;
     if (!e.key.trigger) collision = MakeCollision(e, *self, *other, sideA);
     std::vector<Ref<Behaviour>> behaviours;
+    const uint32_t behaviourId = LookupTypeId<Behaviour>();
     for (SceneObject* target : targets) {
         if (!target) continue;
         behaviours.clear();
         for (auto& comp : target->Components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !comp->IsDestroying()) behaviours.emplace_back(b);
+            if (auto* b = comp->As<Behaviour>(behaviourId); b && !comp->IsDestroying()) behaviours.emplace_back(b);
         for (auto& ref : behaviours) {
             Behaviour* b = ref.Get();
             if (!IsValid(other)) return;

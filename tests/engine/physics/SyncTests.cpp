@@ -96,6 +96,64 @@ TEST_F(Sync, ActivationAndEnablingReachTheWorldAtOnce) {
     Steps(1);
 }
 
+struct EditCase {
+    const char* name;
+    // Adds a collider at the origin and returns the edit that makes it reach (1.5, 0, 0).
+    std::function<std::function<void()>(SceneObject& o)> make;
+};
+
+TEST_F(Sync, QueriesSeeEveryShapeFieldEditedInPlace) {
+    const EditCase cases[] = {
+        {"box centre",
+         [](SceneObject& o) { return [c = o.AddComponent<BoxCollider>()] {
+                                  c->center = {1.5f, 0, 0};
+                              }; }},
+        {"box size", [](SceneObject& o) { return [c = o.AddComponent<BoxCollider>()] { c->size = Vec3(3.2f); }; }},
+        {"sphere radius", [](SceneObject& o) { return [c = o.AddComponent<SphereCollider>()] { c->radius = 1.6f; }; }},
+        {"capsule direction",
+         [](SceneObject& o) {
+             auto* c = o.AddComponent<CapsuleCollider>();
+             c->height = 3.4f;
+             return [c] { c->direction = CapsuleDirection::X; };
+         }},
+        {"capsule height",
+         [](SceneObject& o) {
+             auto* c = o.AddComponent<CapsuleCollider>();
+             c->direction = CapsuleDirection::X;
+             return [c] { c->height = 3.4f; };
+         }},
+        {"controller radius",
+         [](SceneObject& o) { return [c = o.AddComponent<CharacterController>()] { c->radius = 1.6f; }; }},
+        {"mesh primitive size",
+         [](SceneObject& o) {
+             auto* c = o.AddComponent<MeshCollider>();
+             c->primitive = MeshPrimitive::Box;
+             return [c] { c->primitiveSize = Vec3(3.f); };  // a hollow box: its side passes through
+         }},
+        {"turned into a trigger",
+         [](SceneObject& o) {
+             auto* c = o.AddComponent<BoxCollider>();
+             c->size = Vec3(3.2f);
+             return [c] { c->isTrigger = true; };
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& o = Object("Shape", {0, 0, 0});
+        auto edit = c.make(o);
+        const bool triggerCase = std::string(c.name) == "turned into a trigger";
+        auto reached = [&] {
+            return !Physics::OverlapSphere({1.5f, 0, 0}, 0.05f, Physics::kAllLayers,
+                                           triggerCase ? QueryTriggers::Ignore : QueryTriggers::Collide)
+                        .empty();
+        };
+        EXPECT_EQ(reached(), triggerCase);
+        edit();
+        EXPECT_EQ(reached(), !triggerCase);
+        rt().DestroyImmediate(&o);
+    }
+}
+
 // The step alone (no query in between) must see moves made by code between steps.
 TEST_F(Sync, TheStepSeesMovesMadeBetweenSteps) {
     auto& zone = Box("Zone", {0, 0, 0}, Vec3(2.f), true);
