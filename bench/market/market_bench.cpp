@@ -36,6 +36,7 @@
 #include "src/game/Cashier/CashierManager.h"
 #include "src/game/Customers/Customer.h"
 #include "src/game/Customers/CustomersManager.h"
+#include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Interactables/BoxSpawnArea.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Shelves/Shelf.h"
@@ -167,10 +168,15 @@ struct Market {
         return counter->PlayerInStation();
     }
 
-    // Every shelf but the exotic one stocked, as the player leaves them before opening.
+    // Every shelf but the exotic one stocked, as the player leaves them before opening. The boxes still
+    // waiting in the stock areas are put away, as they are once the player has picked one up (a carried
+    // box asks for more room than the shelves have left).
     void Stock() {
         for (auto* shelf : rt().FindObjectsOfType<Shelf>())
             if (!shelf->IsExotic()) shelf->FillShelfImmediatly();
+        for (auto* area : rt().FindObjectsOfType<Quenlo::Tillbrook::Interactables::BoxSpawnArea>())
+            for (auto& box : area->BoxesSpawned())
+                if (box) box->Owner().SetActive(false);
     }
 };
 
