@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/HierarchyVersion.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -32,6 +33,7 @@ bool Component::CompareTag(std::string_view tag) const { return owner_->CompareT
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    detail::TouchHierarchy();
     // Not yet on an object: the flag is all there is until it is added.
     SceneObject* o = owner_;
     if (!o || !o->IsLive() || !o->ActiveInHierarchy() || IsDestroying()) return;

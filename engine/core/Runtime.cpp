@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/HierarchyVersion.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -221,6 +222,7 @@ void Runtime::OnComponentAdded(Component& c) {
 void Runtime::ActivateTree(SceneObject& o) {
     if (o.activeInHierarchy_ || !o.activeSelf_ || o.destroying_ || !o.live_) return;
     o.activeInHierarchy_ = true;
+    detail::TouchHierarchy();
     for (Component* component : ComponentsNow(o)) {
         Component& c = *component;
         if (!c.IsAlive() || c.destroying_) continue;
@@ -250,6 +252,7 @@ void Runtime::DeactivateTree(SceneObject& root) {
     };
     collect(root);
     for (auto* o : list) o->activeInHierarchy_ = false;
+    detail::TouchHierarchy();
     for (auto* o : list) {
         for (Component* c : ComponentsNow(*o)) {
             if (!c->IsAlive()) continue;
@@ -310,6 +313,7 @@ void Runtime::KeepAcrossLoads(SceneObject& object) {
     if (root->scene_) root->scene_->RemoveRoot(root->transform_);
     MoveToScene(*root, target);
     target.roots_.push_back(&root->transform_);
+    detail::TouchHierarchy();
 }
 
 void Runtime::MoveToScene(SceneObject& object, Scene& scene) {
@@ -327,6 +331,7 @@ void Runtime::MoveToScene(SceneObject& object, Scene& scene) {
 
 void Runtime::TearDown(const std::vector<SceneObject*>& objects) {
     for (auto* o : objects) o->destroying_ = true;
+    detail::TouchHierarchy();
     for (auto* o : objects) {
         o->activeInHierarchy_ = false;
         for (Component* component : ComponentsNow(*o)) {
@@ -397,6 +402,7 @@ SceneObject& Runtime::CreateDormantObject(std::string name, Transform* parent, S
     o.scene_ = &home;
     o.storageIndex_ = home.objects_.size();
     home.objects_.push_back(std::move(owned));
+    detail::TouchHierarchy();
     if (parent) {
         o.transform_.parent_ = parent;
         parent->children_.push_back(&o.transform_);
@@ -418,6 +424,7 @@ void Runtime::BringToLife(SceneObject& root) {
     std::vector<SceneObject*> tree;
     CollectSubtree(root, tree, false);
     for (auto* o : tree) o->live_ = true;
+    detail::TouchHierarchy();
     SceneObject* parent = root.ParentObject();
     if (!parent || parent->activeInHierarchy_) ActivateTree(root);
 }
@@ -463,6 +470,7 @@ SceneObject* Runtime::CloneDormantTree(const SceneObject& original, Transform* p
             comp->SetName(c->Name());
             comp->owner_ = &dst;
             dst.components_.emplace_back(comp);
+            detail::TouchHierarchy();
             ctx.Add(c.get(), comp);
             pairs.emplace_back(Ref<Component>(c.get()), Ref<Component>(comp));
         }
@@ -525,6 +533,7 @@ void Runtime::Destroy(Object* object, float delay) {
         c->destroying_ = true;
         RemoveFromUpdates(*c);
     }
+    detail::TouchHierarchy();
     pendingDestroys_.push_back({Ref<Object>(object), -std::numeric_limits<double>::infinity()});
 }
 
@@ -556,6 +565,7 @@ void Runtime::DestroyObjectNow(SceneObject& root) {
     std::vector<SceneObject*> tree;
     CollectSubtree(root, tree, true);
     TearDown(tree);
+    detail::TouchHierarchy();
     // Unlink the root, then move every object's storage to the graveyard (freed at the end of the frame).
     if (root.transform_.parent_)
         root.transform_.Detach();
@@ -579,6 +589,7 @@ void Runtime::DestroyComponentNow(Component& c) {
         c.OnDestroy();
     }
     c.MarkDead();
+    detail::TouchHierarchy();
     if (auto owned = o.RemoveComponent(&c)) graveyardComponents_.push_back(std::move(owned));
 }
 

@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/HierarchyVersion.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+namespace {
+uint64_t hierarchyVersion = 0;
+}
+
+uint64_t HierarchyVersion() { return hierarchyVersion; }
+void detail::TouchHierarchy() { ++hierarchyVersion; }
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)), transform_(*this) {}
 
@@ -16,6 +24,7 @@ SceneObject::~SceneObject() {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    detail::TouchHierarchy();
     if (!live_ || destroying_) return;
     bool parentActive = !ParentObject() || ParentObject()->activeInHierarchy_;
     if (active && parentActive)
@@ -28,6 +37,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    detail::TouchHierarchy();
     if (live_) runtime_->OnComponentAdded(*c);
     return c;
 }
@@ -37,6 +47,7 @@ std::unique_ptr<Component> SceneObject::RemoveComponent(Component* c) {
     if (it == components_.end()) return nullptr;
     auto owned = std::move(*it);
     components_.erase(it);
+    detail::TouchHierarchy();
     return owned;
 }
 
@@ -49,6 +60,7 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
     Vec3 pos = transform_.Position();
     Quat rot = transform_.Rotation();
     Vec3 scale = transform_.LossyScale();
+    detail::TouchHierarchy();
     if (transform_.parent_) {
         transform_.Detach();
     } else if (scene_) {
@@ -84,6 +96,7 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
 void SceneObject::MoveToSiblingIndex(size_t index) {
     auto& list = transform_.parent_ ? transform_.parent_->children_ : (scene_ ? scene_->roots_ : transform_.children_);
     if (&list == &transform_.children_) return;
+    detail::TouchHierarchy();
     list.erase(std::remove(list.begin(), list.end(), &transform_), list.end());
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), &transform_);

@@ -94,6 +94,9 @@ void Canvas::DriveRootTransform() const {
     const float s = ScaleFactor();
     const Rect px = PixelRect();
     const Vec2 size = px.Size() / s;
+    if (rt->anchorMin_ != Vec2(0.5f) || rt->anchorMax_ != Vec2(0.5f) || rt->pivot_ != Vec2(0.5f) ||
+        rt->sizeDelta_ != size || rt->anchoredPosition_ != Vec2(0.f))
+        rt->Changed();
     rt->anchorMin_ = rt->anchorMax_ = Vec2(0.5f);
     rt->pivot_ = Vec2(0.5f);
     rt->sizeDelta_ = size;

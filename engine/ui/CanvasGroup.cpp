@@ -15,8 +15,9 @@ GroupState CanvasGroup::Effective(const SceneObject& element) {
     GroupState state;
     for (const SceneObject* o = &element; o; o = o->ParentObject()) {
         bool stop = false;
-        for (auto* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
+        for (auto& c : o->Components()) {
+            auto* g = c->As<CanvasGroup>();
+            if (!g || c->IsDestroying() || !g->Enabled()) continue;
             state.alpha *= Clamp01(g->alpha);
             state.interactable = state.interactable && g->interactable;
             state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;

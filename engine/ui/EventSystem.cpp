@@ -1,7 +1,10 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
+#include "engine/core/HierarchyVersion.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -57,25 +60,159 @@ std::vector<size_t> HierarchyKey(const Runtime& rt, const SceneObject& o) {
     return key;
 }
 
-// Depth first over the active objects below a canvas, leaving out disabled nested canvases.
-template <class Fn>
-void VisitCanvasTree(SceneObject& o, Fn& fn) {
-    if (!o.ActiveInHierarchy() || o.IsDestroying()) return;
-    for (auto* c : o.GetComponents<Canvas>())
-        if (!c->Enabled()) return;
-    fn(o);
-    auto children = o.GetTransform().Children();
-    for (auto* child : children) VisitCanvasTree(child->Owner(), fn);
+constexpr uint32_t kNone = UINT32_MAX;
+
+uint64_t Mix(uint64_t h, uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+
+// One visited object below a canvas, in hierarchy order (depth first).
+struct Node {
+    SceneObject* object;
+    RectTransform* rect;  // none when it has no RectTransform
+    uint32_t parent;      // kNone for the canvas itself
+    uint32_t end;         // one past its last descendant
+    uint32_t groupsBegin, groupsEnd;
+    uint64_t shape;  // its parent, components, their switches and its visited children, hashed
+};
+
+// Where a graphic's rectangle fell on screen, while neither its pose nor any rectangle changed.
+struct ScreenBounds {
+    Mat4 world{0.f};
+    uint64_t epoch = UINT64_MAX;
+    Rect screen;
+};
+
+// What the layout and the pointer routing read of one root canvas, found by one walk.
+struct CanvasTree {
+    Canvas* canvas = nullptr;
+    std::vector<Node> nodes;
+    std::vector<uint8_t> changed;  // nodes whose shape is new since the last walk, until laid out
+    std::vector<Slider*> sliders;
+    std::vector<Scrollbar*> scrollbars;
+    std::vector<LayoutGroup*> groups;  // enabled ones; each node's are a run of this list
+    std::vector<uint32_t> groupNodes;  // beside groups
+    std::vector<Selectable*> selectables;
+    std::vector<Graphic*> graphics;    // enabled ones, bottom first
+    std::vector<ScreenBounds> bounds;  // beside graphics
+
+    // Depth first over the active objects below the canvas, leaving out disabled nested canvases.
+    bool Walk(SceneObject& o, uint32_t parent) {
+        if (!o.ActiveInHierarchy() || o.IsDestroying()) return false;
+        for (auto& c : o.Components())
+            if (auto* cv = c->As<Canvas>(); cv && !c->IsDestroying() && !cv->Enabled()) return false;
+        const auto index = static_cast<uint32_t>(nodes.size());
+        Node node{&o, nullptr, parent, 0, static_cast<uint32_t>(groups.size()), 0, 0};
+        uint64_t h = Mix(static_cast<uint64_t>(o.InstanceId()),
+                         parent == kNone ? 0 : static_cast<uint64_t>(nodes[parent].object->InstanceId()));
+        for (auto& c : o.Components()) {
+            if (c->IsDestroying()) continue;
+            h = Mix(h, static_cast<uint64_t>(c->InstanceId()));
+            if (auto* b = c->As<Behaviour>()) h = Mix(h, b->Enabled());
+            if (auto* r = c->As<RectTransform>(); r && !node.rect) node.rect = r;
+            if (auto* s = c->As<Slider>()) sliders.push_back(s);
+            if (auto* s = c->As<Scrollbar>()) scrollbars.push_back(s);
+            if (auto* g = c->As<LayoutGroup>(); g && g->Enabled()) {
+                groups.push_back(g);
+                groupNodes.push_back(index);
+            }
+            if (auto* s = c->As<Selectable>()) selectables.push_back(s);
+            if (auto* g = c->As<Graphic>(); g && g->Enabled()) graphics.push_back(g);
+        }
+        node.groupsEnd = static_cast<uint32_t>(groups.size());
+        nodes.push_back(node);
+        for (auto* child : o.GetTransform().Children())
+            if (Walk(child->Owner(), index)) h = Mix(h, static_cast<uint64_t>(child->Owner().InstanceId()));
+        nodes[index].end = static_cast<uint32_t>(nodes.size());
+        nodes[index].shape = h;
+        return true;
+    }
+
+    // Marks the nodes whose shape differs from the previous walk's (all of them for a new canvas).
+    void Compare(const CanvasTree* previous) {
+        changed.assign(nodes.size(), 1);
+        if (!previous) return;
+        // Still pending there: not laid out yet, so still changed here.
+        std::unordered_map<SceneObject*, uint64_t> before;
+        for (size_t i = 0; i < previous->nodes.size(); ++i)
+            if (!previous->changed[i]) before.emplace(previous->nodes[i].object, previous->nodes[i].shape);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            // The shape hashes instance ids, which are never reused, so an address reused by a new object
+            // still reads as changed.
+            auto it = before.find(nodes[i].object);
+            if (it != before.end() && it->second == nodes[i].shape) changed[i] = 0;
+        }
+    }
+};
+
+// Lays out what changed in one canvas: a changed element, its descendants (they hang on its rectangle),
+// and, when its parent arranges its children, the parent's group and all its children.
+void LayOut(CanvasTree& tree, std::vector<uint8_t>& starts) {
+    auto& nodes = tree.nodes;
+    if (nodes.empty()) return;
+    // The root keeps itself over the screen; a new screen size or scale marks it.
+    if (auto* r = nodes[0].rect) r->Sync();
+    for (auto* s : tree.sliders) s->UpdateVisuals();
+    for (auto* s : tree.scrollbars) s->UpdateVisuals();
+
+    starts.assign(nodes.size(), 0);
+    bool any = false;
+    auto mark = [&](uint32_t i) {
+        const uint32_t p = nodes[i].parent;
+        starts[p != kNone && nodes[p].groupsBegin != nodes[p].groupsEnd ? p : i] = 1;
+        any = true;
+    };
+    for (uint32_t i = 0; i < nodes.size(); ++i)
+        if (tree.changed[i] || (nodes[i].rect && nodes[i].rect->NeedsLayout())) mark(i);
+    for (size_t g = 0; g < tree.groups.size(); ++g)
+        if (tree.groups[g]->SettingsChanged()) {
+            starts[tree.groupNodes[g]] = 1;
+            any = true;
+        }
+    if (any) {
+        uint32_t until = 0;
+        for (uint32_t i = 0; i < nodes.size(); ++i) {
+            if (starts[i]) until = std::max(until, nodes[i].end);
+            if (i >= until) continue;
+            if (auto* r = nodes[i].rect) {
+                r->Sync();
+                r->MarkLaidOut();
+            }
+            for (uint32_t g = nodes[i].groupsBegin; g < nodes[i].groupsEnd; ++g)
+                if (tree.groups[g]->Enabled()) tree.groups[g]->SetLayout();
+        }
+    }
+    std::fill(tree.changed.begin(), tree.changed.end(), 0);
+    for (auto* s : tree.selectables) s->UpdateTransition();
 }
 
-struct DrawnGraphic {
-    Graphic* graphic;
-    Canvas* root;
-};
+// On an overlay a graphic can be hit only inside the screen bounds of its rectangle; the bounds are kept
+// until its pose or any rectangle changes, so a pointer tests few graphics exactly.
+bool MayCover(ScreenBounds& b, const Graphic& g, Vec2 screen) {
+    const Mat4& world = g.GetTransform().LocalToWorld();
+    if (b.epoch != RectTransform::LayoutEpoch() || b.world != world) {
+        b.screen = g.GetRectTransform().ScreenRect();
+        b.world = g.GetTransform().LocalToWorld();
+        b.epoch = RectTransform::LayoutEpoch();
+    }
+    const Rect& r = b.screen;
+    const float margin = 1.f + 1e-4f * (std::fabs(screen.x) + std::fabs(screen.y));
+    return screen.x >= r.x - margin && screen.x <= r.x + r.width + margin && screen.y >= r.y - margin &&
+           screen.y <= r.y + r.height + margin;
+}
 
 }  // namespace
 
-EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(this); }
+struct EventSystem::Cache {
+    uint64_t hierarchy = UINT64_MAX;
+    uint64_t canvases = UINT64_MAX;
+    std::vector<Canvas*> roots;
+    std::vector<int> sortingOrders;  // of roots, when sorted
+    std::vector<CanvasTree> trees;   // beside roots
+    std::vector<uint8_t> starts;     // scratch: where a re-layout begins
+};
+
+EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime), cache_(std::make_unique<Cache>()) {
+    runtime_.AddSystem(this);
+}
 EventSystem::~EventSystem() { runtime_.RemoveSystem(this); }
 
 EventSystem* EventSystem::Current() {
@@ -93,13 +230,15 @@ bool EventSystem::IsPointerOverUI(int pointerId) {
 void EventSystem::Add(Canvas* canvas) {
     std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
     canvases_.emplace_back(canvas);
+    ++canvasesChanged_;
 }
 
 void EventSystem::Remove(Canvas* canvas) {
     std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
+    ++canvasesChanged_;
 }
 
-std::vector<Canvas*> EventSystem::RootCanvasesInOrder() const {
+std::vector<Canvas*> EventSystem::SortRootCanvases() const {
     std::vector<std::pair<Canvas*, std::vector<size_t>>> roots;
     for (auto& r : canvases_)
         if (auto* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas())
@@ -113,47 +252,73 @@ std::vector<Canvas*> EventSystem::RootCanvasesInOrder() const {
     return out;
 }
 
-void EventSystem::UpdateLayout() {
-    auto visit = [](SceneObject& o) {
-        if (auto* rt = o.GetComponent<RectTransform>()) rt->Sync();
-        for (auto* s : o.GetComponents<Slider>()) s->UpdateVisuals();
-        for (auto* s : o.GetComponents<Scrollbar>()) s->UpdateVisuals();
-        for (auto* g : o.GetComponents<LayoutGroup>())
-            if (g->Enabled()) g->SetLayout();
-        for (auto* s : o.GetComponents<Selectable>()) s->UpdateTransition();
-    };
-    for (auto* canvas : RootCanvasesInOrder()) VisitCanvasTree(canvas->Owner(), visit);
+void EventSystem::Refresh() const {
+    Cache& cache = *cache_;
+    bool stale = cache.hierarchy != HierarchyVersion() || cache.canvases != canvasesChanged_;
+    for (size_t i = 0; !stale && i < cache.roots.size(); ++i)
+        stale = cache.roots[i]->sortingOrder != cache.sortingOrders[i];
+    if (!stale) return;
+    cache.hierarchy = HierarchyVersion();
+    cache.canvases = canvasesChanged_;
+    cache.roots = SortRootCanvases();
+    cache.sortingOrders.clear();
+    for (auto* c : cache.roots) cache.sortingOrders.push_back(c->sortingOrder);
+    std::vector<CanvasTree> previous = std::move(cache.trees);
+    cache.trees.clear();
+    for (auto* root : cache.roots) {
+        CanvasTree& tree = cache.trees.emplace_back();
+        tree.canvas = root;
+        tree.Walk(root->Owner(), kNone);
+        tree.bounds.resize(tree.graphics.size());
+        auto old = std::find_if(previous.begin(), previous.end(), [root](auto& t) { return t.canvas == root; });
+        tree.Compare(old == previous.end() ? nullptr : &*old);
+    }
 }
 
-namespace {
-std::vector<DrawnGraphic> CollectDrawn(const std::vector<Canvas*>& roots) {
-    std::vector<DrawnGraphic> out;
-    for (auto* root : roots) {
-        auto visit = [&](SceneObject& o) {
-            for (auto* g : o.GetComponents<Graphic>())
-                if (g->Enabled()) out.push_back({g, root});
-        };
-        VisitCanvasTree(root->Owner(), visit);
-    }
-    return out;
+std::vector<Canvas*> EventSystem::RootCanvasesInOrder() const {
+    Refresh();
+    return cache_->roots;
 }
-}  // namespace
+
+void EventSystem::UpdateLayout() {
+    // Layout runs no game code, but a broken tree (a RectTransform destroyed at once) makes the walk stale:
+    // walk again and finish.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Refresh();
+        const uint64_t walked = HierarchyVersion();
+        bool done = true;
+        for (auto& tree : cache_->trees) {
+            LayOut(tree, cache_->starts);
+            if (HierarchyVersion() != walked) {
+                done = false;
+                break;
+            }
+        }
+        if (done) return;
+    }
+}
 
 std::vector<Graphic*> EventSystem::GraphicsInDrawOrder() const {
+    Refresh();
     std::vector<Graphic*> out;
-    for (auto& d : CollectDrawn(RootCanvasesInOrder())) out.push_back(d.graphic);
+    for (auto& tree : cache_->trees) out.insert(out.end(), tree.graphics.begin(), tree.graphics.end());
     return out;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
+    Refresh();
     std::vector<RaycastResult> hits;
-    auto drawn = CollectDrawn(RootCanvasesInOrder());
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        Graphic* g = it->graphic;
-        if (!g->raycastTarget || !CanvasGroup::Effective(g->Owner()).blocksRaycasts) continue;
-        const Camera* cam = it->root->EventCamera();
-        if (!cam && it->root->renderMode == RenderMode::WorldSpace) continue;  // nothing sees it
-        if (g->Raycast(screen, cam)) hits.push_back({Ref<SceneObject>(&g->Owner()), screen, it->root->sortingOrder});
+    for (auto tree = cache_->trees.rbegin(); tree != cache_->trees.rend(); ++tree) {
+        Canvas* root = tree->canvas;
+        const Camera* cam = root->EventCamera();
+        if (!cam && root->renderMode == RenderMode::WorldSpace) continue;  // nothing sees it
+        for (size_t i = tree->graphics.size(); i-- > 0;) {
+            Graphic* g = tree->graphics[i];
+            if (!g->raycastTarget) continue;
+            if (!cam && !MayCover(tree->bounds[i], *g, screen)) continue;
+            if (!CanvasGroup::Effective(g->Owner()).blocksRaycasts) continue;
+            if (g->Raycast(screen, cam)) hits.push_back({Ref<SceneObject>(&g->Owner()), screen, root->sortingOrder});
+        }
     }
     return hits;
 }

@@ -1,12 +1,13 @@
 // The UI's part of the frame. Right after input sampling it lays out every canvas (layout groups, rect
-// transforms, selectable tints) and routes each pointer: down, up, click, enter, exit, begin drag, drag and
-// end drag go to the topmost element under the pointer that takes hits (highest root-canvas sorting order,
-// then later in hierarchy order), skipping graphics that do not take hits or whose canvas groups let hits
-// through. A press on the UI consumes the pointer, so the world does not see it until it is released.
-// Before drawing it lays out again, so the window draws this frame's state.
+// transforms, selectable tints), only where something changed, and routes each pointer: down, up, click, enter, exit,
+// begin drag, drag and end drag go to the topmost element under the pointer that takes hits (highest root-canvas
+// sorting order, then later in hierarchy order), skipping graphics that do not take hits or whose canvas groups let
+// hits through. A press on the UI consumes the pointer, so the world does not see it until it is released. Before
+// drawing it lays out again, so the window draws this frame's state.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -37,7 +38,8 @@ public:
     void SampleInput() override;
     void Draw() override;
 
-    // Lays out every canvas now.
+    // Lays out every canvas now: what moved, resized, changed its children, components or settings, and
+    // everything that depends on it.
     void UpdateLayout();
     // Every hit under the point, topmost first.
     std::vector<RaycastResult> RaycastAll(Vec2 screen);
@@ -56,12 +58,19 @@ private:
         bool overUI = false;
     };
 
+    struct Cache;
+
     void Route(const PointerState& pointer);
     void UpdateHover(PointerRecord& record, SceneObject* target);
+    // Walks the canvases again when the scene graph or the canvases' order changed since the last walk.
+    void Refresh() const;
+    std::vector<Canvas*> SortRootCanvases() const;
 
     Runtime& runtime_;
     std::vector<Ref<Canvas>> canvases_;
+    uint64_t canvasesChanged_ = 0;
     std::map<int, PointerRecord> pointers_;
+    std::unique_ptr<Cache> cache_;
 };
 
 }  // namespace engine::ui

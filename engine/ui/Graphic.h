@@ -54,7 +54,9 @@ public:
     // The material it is drawn with; subclasses may hand out their own.
     virtual Material* MaterialForRendering() { return material.Get(); }
 
-    // Whether the screen point hits it: inside its rectangle and inside every RectMask2D above it.
+    // Whether the screen point hits it: inside its rectangle and inside every RectMask2D above it. An
+    // override may refuse more but never hit outside the rectangle: the event system skips, on overlays, the
+    // graphics whose rectangle does not cover the point.
     virtual bool Raycast(Vec2 screen, const Camera* camera) const;
 
 protected:

@@ -55,6 +55,7 @@ void HorizontalOrVerticalLayoutGroup::Describe(Schema<HorizontalOrVerticalLayout
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange(bool horizontal) {
+    laidOutWith_ = CurrentSettings();
     auto children = LayoutChildren();
     if (children.empty()) return;
     const RectTransform& self = RequireRectTransform(Owner());
@@ -111,6 +112,7 @@ void GridLayoutGroup::Describe(Schema<GridLayoutGroup>& s) {
 }
 
 void GridLayoutGroup::SetLayout() {
+    laidOutWith_ = CurrentSettings();
     auto children = LayoutChildren();
     if (children.empty()) return;
     const RectTransform& self = RequireRectTransform(Owner());

@@ -9,6 +9,7 @@
 // abstract bases "UI.LayoutGroup" and "UI.HorizontalOrVerticalLayoutGroup".
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +21,8 @@ class RectTransform;
 
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
+
+    bool operator==(const RectOffset&) const = default;
 
     static void Describe(Schema<RectOffset>& s) {
         s.Field("left", &RectOffset::left)
@@ -61,6 +64,8 @@ public:
 
     virtual void SetLayout() = 0;
     std::vector<RectTransform*> LayoutChildren() const;
+    // Whether a setting changed since the last SetLayout (the UI lays out again only what changed).
+    virtual bool SettingsChanged() const = 0;
 
 protected:
     void Awake() override;
@@ -77,9 +82,29 @@ public:
     bool childForceExpandHeight = false;
 
     static void Describe(Schema<HorizontalOrVerticalLayoutGroup>& s);
+    bool SettingsChanged() const override { return laidOutWith_ != CurrentSettings(); }
 
 protected:
     void Arrange(bool horizontal);
+
+private:
+    struct Settings {
+        RectOffset padding;
+        TextAnchor childAlignment;
+        float spacing;
+        bool controlWidth, controlHeight, expandWidth, expandHeight;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const {
+        return {padding,
+                childAlignment,
+                spacing,
+                childControlWidth,
+                childControlHeight,
+                childForceExpandWidth,
+                childForceExpandHeight};
+    }
+    std::optional<Settings> laidOutWith_;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -125,6 +150,23 @@ public:
     static void Describe(Schema<GridLayoutGroup>& s);
 
     void SetLayout() override;
+    bool SettingsChanged() const override { return laidOutWith_ != CurrentSettings(); }
+
+private:
+    struct Settings {
+        RectOffset padding;
+        TextAnchor childAlignment;
+        Vec2 cellSize, spacing;
+        GridCorner startCorner;
+        GridAxis startAxis;
+        GridConstraint constraint;
+        int constraintCount;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const {
+        return {padding, childAlignment, cellSize, spacing, startCorner, startAxis, constraint, constraintCount};
+    }
+    std::optional<Settings> laidOutWith_;
 };
 
 }  // namespace engine::ui

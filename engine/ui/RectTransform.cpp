@@ -24,6 +24,21 @@ RectTransform& RequireRectTransform(SceneObject& object) {
     return *object.AddComponent<RectTransform>();
 }
 
+namespace {
+uint64_t layoutEpoch = 0;
+}
+
+uint64_t RectTransform::LayoutEpoch() { return layoutEpoch; }
+
+void RectTransform::Changed() const {
+    layoutDirty_ = true;
+    ++layoutEpoch;
+}
+
+bool RectTransform::NeedsLayout() const {
+    return layoutDirty_ || !synced_ || Owner().GetTransform().LocalPosition() != written_;
+}
+
 void RectTransform::Awake() { Sync(); }
 
 Canvas* RectTransform::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(true); }
@@ -71,6 +86,7 @@ void RectTransform::SyncSelf() const {
     const Vec3 local = t.LocalPosition();
     if (!HasParentRect()) {
         // Nothing to anchor to (a world-space canvas, say): the Transform places it.
+        if (!synced_ || local != written_) Changed();
         anchoredPosition_ = Vec2(local);
         written_ = local;
         synced_ = true;
@@ -81,10 +97,14 @@ void RectTransform::SyncSelf() const {
         // Moved through the Transform: the anchored position follows.
         anchoredPosition_ = Vec2(local) - ref;
         written_ = local;
+        Changed();
         return;
     }
     const Vec3 want(ref + anchoredPosition_, local.z);
-    if (want != local) t.SetLocalPosition(want);
+    if (want != local) {
+        t.SetLocalPosition(want);
+        Changed();
+    }
     written_ = want;
     synced_ = true;
 }
@@ -99,21 +119,25 @@ void RectTransform::Sync() const {
 void RectTransform::SetAnchorMin(Vec2 v) {
     Sync();
     anchorMin_ = v;
+    Changed();
     SyncSelf();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
     Sync();
     anchorMax_ = v;
+    Changed();
     SyncSelf();
 }
 void RectTransform::SetPivot(Vec2 v) {
     Sync();
     pivot_ = v;
+    Changed();
     SyncSelf();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
     Sync();
     sizeDelta_ = v;
+    Changed();
     SyncSelf();
 }
 
@@ -129,6 +153,7 @@ Vec3 RectTransform::AnchoredPosition3D() const {
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
     Sync();
+    Changed();
     if (!HasParentRect() && !DrivingCanvas()) {
         Transform& t = Owner().GetTransform();
         t.SetLocalPosition({p, t.LocalPosition().z});
@@ -142,6 +167,7 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
 
 void RectTransform::SetAnchoredPosition3D(Vec3 p) {
     Sync();
+    Changed();
     Transform& t = Owner().GetTransform();
     Vec3 local = t.LocalPosition();
     local.z = p.z;
@@ -157,6 +183,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
     const float parentSize = ParentRect().Size()[i];
     sizeDelta_[i] = size - (anchorMax_[i] - anchorMin_[i]) * parentSize;
+    Changed();
     SyncSelf();
 }
 

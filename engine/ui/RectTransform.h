@@ -72,12 +72,21 @@ public:
     // Brings the Transform and the anchored position into step (ancestors first). The getters do this.
     void Sync() const;
 
+    // Counts every change to any element's rectangle or its place in its parent, so a cache of what the
+    // rectangles cover on screen knows when it is stale.
+    static uint64_t LayoutEpoch();
+    // Whether it was moved or resized (through its setters, its Transform or its canvas) since the UI last
+    // laid it out, which clears this.
+    bool NeedsLayout() const;
+    void MarkLaidOut() const { layoutDirty_ = false; }
+
 protected:
     void Awake() override;
 
 private:
     friend class Canvas;
     void SyncSelf() const;
+    void Changed() const;
     bool HasParentRect() const;
     Rect ParentRect() const;
     Vec2 ReferencePoint(const Rect& parent) const;
@@ -90,6 +99,7 @@ private:
     Vec2 sizeDelta_{100.f};
     mutable Vec3 written_{0.f};
     mutable bool synced_ = false;
+    mutable bool layoutDirty_ = true;
 };
 
 // The object's RectTransform, added when it has none.

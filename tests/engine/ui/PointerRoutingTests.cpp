@@ -2,6 +2,10 @@
 // presses on the UI are hidden from the world, and enter / exit / drag follow the pointer.
 #include "UiFixture.h"
 
+#include <functional>
+
+#include "engine/cameras/Screen.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -219,6 +223,71 @@ TEST_F(UiTest, MasksClipTheHitsOfWhatLiesBelowThem) {
         Tap(At({0, 90}));
         EXPECT_EQ(events, (Events{"Item.Enter", "Item.Down", "Item.Up", "Item.Click", "Item.Exit"}));
         rt().DestroyImmediate(&canvas.Owner());
+    }
+}
+
+// What the pointer hits follows every change between frames, whether or not the layout moved anything:
+// a pose set on the Transform, a parent moved, a rectangle grown or shrunk, a screen resize, a cover added and let
+// through.
+TEST_F(UiTest, HitsFollowPosesSizesAndCoversBetweenFrames) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    auto& panel = MakeElement("Panel", canvas, {0, 0}, {1000, 1000});
+    panel.Owner().GetComponent<Image>()->raycastTarget = false;
+    auto& target = MakeElement("Target", panel, {0, 0}, {100, 100});
+    RectTransform* cover = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec2 point;
+        const char* top;  // nullptr: nothing is hit
+    };
+    const Case cases[] = {
+        {"outside", [] {}, At({80, 0}), nullptr},
+        {"scaled",
+         [&] {
+             target.GetTransform().SetLocalScale({2, 2, 1});
+         },
+         At({80, 0}), "Target"},
+        {"parent moved",
+         [&] {
+             panel.GetTransform().SetLocalPosition({300, 0, 0});
+         },
+         At({80, 0}), nullptr},
+        {"parent moved, hit there", [] {}, At({380, 0}), "Target"},
+        {"grown",
+         [&] {
+             target.SetSizeDelta({150, 100});
+         },
+         At({430, 0}), "Target"},
+        {"resized",
+         [&] {
+             target.SetSizeDelta({60, 60});
+         },
+         At({380, 0}), nullptr},
+        {"resized, hit there", [] {}, At({350, 0}), "Target"},
+        {"screen resized", [] { engine::Screen::SetSize(1280, 1920); }, At({330, 0}), nullptr},
+        {"screen resized, hit there", [] {}, At({450, 0}), "Target"},
+        {"covered",
+         [&] {
+             cover = &MakeElement("Cover", canvas, {400, 0}, {200, 200});
+         },
+         At({450, 0}), "Cover"},
+        {"cover lets hits through", [&] { cover->Owner().GetComponent<Image>()->raycastTarget = false; }, At({450, 0}),
+         "Target"},
+        {"cover hidden",
+         [&] {
+             cover->Owner().GetComponent<Image>()->raycastTarget = true;
+             cover->Owner().SetActive(false);
+         },
+         At({450, 0}), "Target"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Frame();
+        auto hits = EventSystem::Of(rt()).RaycastAll(c.point);
+        EXPECT_EQ(hits.empty() ? std::string("nothing") : hits.front().gameObject->Name(),
+                  c.top ? std::string(c.top) : std::string("nothing"));
     }
 }
 
