@@ -78,6 +78,7 @@ struct Node {
 struct ScreenBounds {
     Mat4 world{0.f};
     uint64_t epoch = UINT64_MAX;
+    int64_t graphic = -1;  // instance id: a walk keeps the bounds of a graphic it finds again
     Rect screen;
 };
 
@@ -126,10 +127,19 @@ struct CanvasTree {
         return true;
     }
 
-    // Marks the nodes whose shape differs from the previous walk's (all of them for a new canvas).
+    // Marks the nodes whose shape differs from the previous walk's (all of them for a new canvas), and keeps
+    // the screen bounds of the graphics found again.
     void Compare(const CanvasTree* previous) {
         changed.assign(nodes.size(), 1);
+        bounds.assign(graphics.size(), {});
         if (!previous) return;
+        std::unordered_map<Graphic*, const ScreenBounds*> known;
+        for (size_t i = 0; i < previous->graphics.size(); ++i)
+            known.emplace(previous->graphics[i], &previous->bounds[i]);
+        for (size_t i = 0; i < graphics.size(); ++i)
+            if (auto it = known.find(graphics[i]);
+                it != known.end() && it->second->graphic == graphics[i]->InstanceId())
+                bounds[i] = *it->second;
         // Still pending there: not laid out yet, so still changed here.
         std::unordered_map<SceneObject*, uint64_t> before;
         for (size_t i = 0; i < previous->nodes.size(); ++i)
@@ -150,6 +160,7 @@ void LayOut(CanvasTree& tree, std::vector<uint8_t>& starts) {
     if (nodes.empty()) return;
     // The root keeps itself over the screen; a new screen size or scale marks it.
     if (auto* r = nodes[0].rect) r->Sync();
+    RectTransform::RootsHeld held;
     for (auto* s : tree.sliders) s->UpdateVisuals();
     for (auto* s : tree.scrollbars) s->UpdateVisuals();
 
@@ -192,6 +203,7 @@ bool MayCover(ScreenBounds& b, const Graphic& g, Vec2 screen) {
         b.screen = g.GetRectTransform().ScreenRect();
         b.world = g.GetTransform().LocalToWorld();
         b.epoch = RectTransform::LayoutEpoch();
+        b.graphic = g.InstanceId();
     }
     const Rect& r = b.screen;
     const float margin = 1.f + 1e-4f * (std::fabs(screen.x) + std::fabs(screen.y));
@@ -269,7 +281,6 @@ void EventSystem::Refresh() const {
         CanvasTree& tree = cache.trees.emplace_back();
         tree.canvas = root;
         tree.Walk(root->Owner(), kNone);
-        tree.bounds.resize(tree.graphics.size());
         auto old = std::find_if(previous.begin(), previous.end(), [root](auto& t) { return t.canvas == root; });
         tree.Compare(old == previous.end() ? nullptr : &*old);
     }
@@ -312,6 +323,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
         Canvas* root = tree->canvas;
         const Camera* cam = root->EventCamera();
         if (!cam && root->renderMode == RenderMode::WorldSpace) continue;  // nothing sees it
+        root->GetRectTransform().Sync();
+        RectTransform::RootsHeld held;
         for (size_t i = tree->graphics.size(); i-- > 0;) {
             Graphic* g = tree->graphics[i];
             if (!g->raycastTarget) continue;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/cameras/Camera.h"
+#include "engine/core/HierarchyVersion.h"
 #include "engine/ui/Canvas.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::RectTransform, "UI.RectTransform", engine::Component)
@@ -26,7 +27,11 @@ RectTransform& RequireRectTransform(SceneObject& object) {
 
 namespace {
 uint64_t layoutEpoch = 0;
-}
+int rootsHeld = 0;
+}  // namespace
+
+RectTransform::RootsHeld::RootsHeld() { ++rootsHeld; }
+RectTransform::RootsHeld::~RootsHeld() { --rootsHeld; }
 
 uint64_t RectTransform::LayoutEpoch() { return layoutEpoch; }
 
@@ -48,20 +53,28 @@ Canvas* RectTransform::RootCanvas() const {
     return c ? c->RootCanvas() : nullptr;
 }
 
+void RectTransform::FindLinks() const {
+    if (linksHierarchy_ == HierarchyVersion()) return;
+    auto* parent = Owner().ParentObject();
+    parentRect_ = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    canvas_ = Owner().GetComponent<Canvas>();
+    linksHierarchy_ = HierarchyVersion();
+}
+
 Canvas* RectTransform::DrivingCanvas() const {
-    auto* c = Owner().GetComponent<Canvas>();
+    FindLinks();
+    Canvas* c = canvas_;
     return c && c->IsRootCanvas() && c->EffectiveMode() != RenderMode::WorldSpace ? c : nullptr;
 }
 
 bool RectTransform::HasParentRect() const {
-    auto* parent = Owner().ParentObject();
-    return parent && parent->GetComponent<RectTransform>();
+    FindLinks();
+    return parentRect_ != nullptr;
 }
 
 Rect RectTransform::ParentRect() const {
-    auto* parent = Owner().ParentObject();
-    auto* rt = parent ? parent->GetComponent<RectTransform>() : nullptr;
-    return rt ? rt->GetRect() : Rect{};
+    FindLinks();
+    return parentRect_ ? parentRect_->GetRect() : Rect{};
 }
 
 Vec2 RectTransform::ReferencePoint(const Rect& parent) const {
@@ -71,15 +84,20 @@ Vec2 RectTransform::ReferencePoint(const Rect& parent) const {
 }
 
 Rect RectTransform::GetRect() const {
-    if (auto* c = DrivingCanvas()) c->DriveRootTransform();
+    if (rootsHeld == 0)
+        if (auto* c = DrivingCanvas()) c->DriveRootTransform();
+    if (rectEpoch_ == layoutEpoch && rectHierarchy_ == HierarchyVersion()) return rect_;
     Rect parent = ParentRect();
     Vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectEpoch_ = layoutEpoch;
+    rectHierarchy_ = HierarchyVersion();
+    return rect_;
 }
 
 void RectTransform::SyncSelf() const {
     if (auto* c = DrivingCanvas()) {
-        c->DriveRootTransform();
+        if (rootsHeld == 0) c->DriveRootTransform();
         return;
     }
     Transform& t = Owner().GetTransform();
@@ -109,11 +127,19 @@ void RectTransform::SyncSelf() const {
     synced_ = true;
 }
 
+void RectTransform::SyncFromTop(const SceneObject* o) {
+    if (!o) return;
+    SyncFromTop(o->ParentObject());
+    if (auto* r = o->GetComponent<RectTransform>()) r->SyncSelf();
+}
+
 void RectTransform::Sync() const {
-    std::vector<const RectTransform*> chain;
-    for (const SceneObject* o = &Owner(); o; o = o->ParentObject())
-        if (auto* r = o->GetComponent<RectTransform>()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+    FindLinks();
+    if (parentRect_)
+        parentRect_->Sync();
+    else
+        SyncFromTop(Owner().ParentObject());  // an element further up, past one without a rectangle
+    SyncSelf();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {

@@ -79,6 +79,18 @@ public:
     // laid it out, which clears this.
     bool NeedsLayout() const;
     void MarkLaidOut() const { layoutDirty_ = false; }
+    // For code that wrote its fields directly (a debug edit): it is laid out again.
+    void MarkChanged() const { Changed(); }
+
+    // While one lives, reading a rectangle does not place its root canvas over the screen again: the event
+    // system places the roots once at the start of a layout pass, and nothing in the pass moves them.
+    class RootsHeld {
+    public:
+        RootsHeld();
+        ~RootsHeld();
+        RootsHeld(const RootsHeld&) = delete;
+        RootsHeld& operator=(const RootsHeld&) = delete;
+    };
 
 protected:
     void Awake() override;
@@ -86,6 +98,7 @@ protected:
 private:
     friend class Canvas;
     void SyncSelf() const;
+    static void SyncFromTop(const SceneObject* o);
     void Changed() const;
     bool HasParentRect() const;
     Rect ParentRect() const;
@@ -100,6 +113,14 @@ private:
     mutable Vec3 written_{0.f};
     mutable bool synced_ = false;
     mutable bool layoutDirty_ = true;
+    // The parent's rectangle and the canvas on the object, while the scene graph keeps its shape.
+    void FindLinks() const;
+    mutable const RectTransform* parentRect_ = nullptr;
+    mutable Canvas* canvas_ = nullptr;
+    mutable uint64_t linksHierarchy_ = UINT64_MAX;
+    // The rectangle as last computed, while no rectangle and no parent changed since.
+    mutable Rect rect_;
+    mutable uint64_t rectEpoch_ = UINT64_MAX, rectHierarchy_ = UINT64_MAX;
 };
 
 // The object's RectTransform, added when it has none.

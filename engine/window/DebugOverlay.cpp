@@ -13,6 +13,7 @@
 #include "engine/core/Types.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/storage/StoredSettings.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/window/Window.h"
 
 namespace engine::window {
@@ -173,6 +174,7 @@ void DebugOverlay::Inspector() {
                         if (!EditValue(f->name.c_str(), f->kind, v)) continue;
                         EditContext ctx(f->name);
                         f->Read(obj, v, ctx);
+                        if (auto* r = c->As<ui::RectTransform>()) r->MarkChanged();
                     }
                 }
                 ImGui::PopID();
