@@ -76,7 +76,7 @@ struct Node {
 
 // Where a graphic's rectangle fell on screen, while neither its pose nor any rectangle changed.
 struct ScreenBounds {
-    Mat4 world{0.f};
+    uint64_t pose = UINT64_MAX;  // the transform's version
     uint64_t epoch = UINT64_MAX;
     int64_t graphic = -1;  // instance id: a walk keeps the bounds of a graphic it finds again
     Rect screen;
@@ -198,10 +198,10 @@ void LayOut(CanvasTree& tree, std::vector<uint8_t>& starts) {
 // On an overlay a graphic can be hit only inside the screen bounds of its rectangle; the bounds are kept
 // until its pose or any rectangle changes, so a pointer tests few graphics exactly.
 bool MayCover(ScreenBounds& b, const Graphic& g, Vec2 screen) {
-    const Mat4& world = g.GetTransform().LocalToWorld();
-    if (b.epoch != RectTransform::LayoutEpoch() || b.world != world) {
+    const Transform& t = g.GetTransform();
+    if (b.epoch != RectTransform::LayoutEpoch() || b.pose != t.Version()) {
         b.screen = g.GetRectTransform().ScreenRect();
-        b.world = g.GetTransform().LocalToWorld();
+        b.pose = t.Version();
         b.epoch = RectTransform::LayoutEpoch();
         b.graphic = g.InstanceId();
     }

@@ -84,8 +84,12 @@ Vec2 RectTransform::ReferencePoint(const Rect& parent) const {
 }
 
 Rect RectTransform::GetRect() const {
-    if (rootsHeld == 0)
-        if (auto* c = DrivingCanvas()) c->DriveRootTransform();
+    if (rootsHeld == 0) {
+        // A read between frames sees a new screen size at once, as if the whole chain were read.
+        const RectTransform* top = this;
+        for (top->FindLinks(); top->parentRect_; top->FindLinks()) top = top->parentRect_;
+        if (auto* c = top->DrivingCanvas()) c->DriveRootTransform();
+    }
     if (rectEpoch_ == layoutEpoch && rectHierarchy_ == HierarchyVersion()) return rect_;
     Rect parent = ParentRect();
     Vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;

@@ -226,6 +226,14 @@ TEST_F(RelayoutTest, EveryChangeIsLaidOutByTheNextFrame) {
     }
 }
 
+TEST_F(RelayoutTest, ARectangleReadBetweenFramesSeesTheScreenAndScaleAtOnce) {
+    engine::Screen::SetSize(720, 1280);
+    EXPECT_EQ(column.Size().x, 720);  // stretched across the canvas
+    canvas.SetScaleFactor(2.f);
+    EXPECT_EQ(column.Size().x, 360);
+    EXPECT_EQ(items0[0]->Size(), Vec2(60, 40));
+}
+
 TEST_F(RelayoutTest, AnElementMovedThroughItsTransformKeepsItsNewPlaceOutsideAGroup) {
     badge.GetTransform().SetLocalPosition({100, 200, 0});
     Frame();
