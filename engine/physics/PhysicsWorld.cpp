@@ -79,6 +79,20 @@ public:
 };
 
 namespace {
+// Bullet refreshes every object's bounds each step. The world already refreshes an object's bounds
+// whenever it places one (a static or kinematic collider moved, a body teleported), so only the bodies
+// Bullet moves itself need it here: the static colliders, most of a scene, are skipped.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isActive() && (!o->isStaticObject() || o->isKinematicObject())) updateSingleAabb(o);
+        }
+    }
+};
+
 // Only pairs with a trigger in them are tracked in the query world; solid pairs belong to the dynamics.
 struct TriggerPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -91,7 +105,7 @@ struct TriggerPairFilter : btOverlapFilterCallback {
 
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     dynDispatcher = std::make_unique<DynamicsDispatcher>(&config, *this);
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dynDispatcher.get(), &dynBroadphase, &solver, &config);
+    dynamics = std::make_unique<DynamicsWorld>(dynDispatcher.get(), &dynBroadphase, &solver, &config);
     dynamics->setGravity(ToBt(gravity));
     queryDispatcher = std::make_unique<QueryDispatcher>(&config, *this);
     queries = std::make_unique<btCollisionWorld>(queryDispatcher.get(), &queryBroadphase, &config);

@@ -174,6 +174,17 @@ TEST_F(Sync, TheStepSeesMovesMadeBetweenSteps) {
     EXPECT_EQ(Only(events, "Zone:TriggerExit"), (std::vector<std::string>{"Zone:TriggerExit:Visitor"}));
 }
 
+TEST_F(Sync, BodiesMeetStaticCollidersWhereCodeMovedThem) {
+    auto& floor = Box("Floor", {0, -0.5f, 0}, {4, 1, 4});
+    auto& ball = Object("Ball", {20, 3, 0});
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Rigidbody>();
+    Steps(5);
+    floor.GetTransform().SetPosition({20, -0.5f, 0});
+    Steps(80);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
 TEST_F(Sync, ReparentingJoinsAndLeavesBodies) {
     auto& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     (void)floor;
