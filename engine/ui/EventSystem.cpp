@@ -71,14 +71,16 @@ struct Node {
     uint32_t parent;      // kNone for the canvas itself
     uint32_t end;         // one past its last descendant
     uint32_t groupsBegin, groupsEnd;
-    uint64_t shape;  // its parent, components, their switches and its visited children, hashed
+    uint64_t shape;                    // its parent, components, their switches and its visited children, hashed
+    Rect laidOut{NAN, NAN, NAN, NAN};  // its rectangle when last laid out
 };
 
 // Where a graphic's rectangle fell on screen, while neither its pose nor any rectangle changed.
 struct ScreenBounds {
-    uint64_t pose = UINT64_MAX;  // the transform's version
-    uint64_t epoch = UINT64_MAX;
-    int64_t graphic = -1;  // instance id: a walk keeps the bounds of a graphic it finds again
+    uint64_t pose = UINT64_MAX;      // the transform's version
+    uint64_t epoch = UINT64_MAX;     // checked against every rectangle at this layout epoch
+    Rect local{NAN, NAN, NAN, NAN};  // the rectangle in its own space
+    int64_t graphic = -1;            // instance id: a walk keeps the bounds of a graphic it finds again
     Rect screen;
 };
 
@@ -101,7 +103,7 @@ struct CanvasTree {
         for (auto& c : o.Components())
             if (auto* cv = c->As<Canvas>(); cv && !c->IsDestroying() && !cv->Enabled()) return false;
         const auto index = static_cast<uint32_t>(nodes.size());
-        Node node{&o, nullptr, parent, 0, static_cast<uint32_t>(groups.size()), 0, 0};
+        Node node{&o, nullptr, parent, 0, static_cast<uint32_t>(groups.size()), 0, 0, {NAN, NAN, NAN, NAN}};
         uint64_t h = Mix(static_cast<uint64_t>(o.InstanceId()),
                          parent == kNone ? 0 : static_cast<uint64_t>(nodes[parent].object->InstanceId()));
         for (auto& c : o.Components()) {
@@ -133,29 +135,56 @@ struct CanvasTree {
         changed.assign(nodes.size(), 1);
         bounds.assign(graphics.size(), {});
         if (!previous) return;
-        std::unordered_map<Graphic*, const ScreenBounds*> known;
-        for (size_t i = 0; i < previous->graphics.size(); ++i)
-            known.emplace(previous->graphics[i], &previous->bounds[i]);
-        for (size_t i = 0; i < graphics.size(); ++i)
-            if (auto it = known.find(graphics[i]);
-                it != known.end() && it->second->graphic == graphics[i]->InstanceId())
-                bounds[i] = *it->second;
-        // Still pending there: not laid out yet, so still changed here.
+        KeepBounds(*previous);
+        // The shape hashes instance ids, which are never reused, so an address reused by a new object still
+        // reads as changed. One still pending in the previous walk (not laid out yet) stays changed.
+        const bool sameObjects = previous->nodes.size() == nodes.size() &&
+                                 std::equal(nodes.begin(), nodes.end(), previous->nodes.begin(),
+                                            [](const Node& a, const Node& b) { return a.object == b.object; });
+        if (sameObjects) {
+            for (size_t i = 0; i < nodes.size(); ++i)
+                changed[i] = previous->changed[i] || previous->nodes[i].shape != nodes[i].shape;
+            return;
+        }
         std::unordered_map<SceneObject*, uint64_t> before;
         for (size_t i = 0; i < previous->nodes.size(); ++i)
             if (!previous->changed[i]) before.emplace(previous->nodes[i].object, previous->nodes[i].shape);
         for (size_t i = 0; i < nodes.size(); ++i) {
-            // The shape hashes instance ids, which are never reused, so an address reused by a new object
-            // still reads as changed.
             auto it = before.find(nodes[i].object);
             if (it != before.end() && it->second == nodes[i].shape) changed[i] = 0;
         }
     }
+
+    void KeepBounds(const CanvasTree& previous) {
+        auto same = [&](size_t i, const ScreenBounds& b) { return b.graphic == graphics[i]->InstanceId(); };
+        if (previous.graphics == graphics) {
+            for (size_t i = 0; i < graphics.size(); ++i)
+                if (same(i, previous.bounds[i])) bounds[i] = previous.bounds[i];
+            return;
+        }
+        std::unordered_map<Graphic*, const ScreenBounds*> known;
+        for (size_t i = 0; i < previous.graphics.size(); ++i) known.emplace(previous.graphics[i], &previous.bounds[i]);
+        for (size_t i = 0; i < graphics.size(); ++i)
+            if (auto it = known.find(graphics[i]); it != known.end() && same(i, *it->second)) bounds[i] = *it->second;
+    }
+
+    // The previous walk's sizes, so a new walk of the same canvas does not grow its lists step by step.
+    void Reserve(const CanvasTree& like) {
+        nodes.reserve(like.nodes.size());
+        sliders.reserve(like.sliders.size());
+        scrollbars.reserve(like.scrollbars.size());
+        groups.reserve(like.groups.size());
+        groupNodes.reserve(like.groupNodes.size());
+        selectables.reserve(like.selectables.size());
+        graphics.reserve(like.graphics.size());
+    }
 };
 
-// Lays out what changed in one canvas: a changed element, its descendants (they hang on its rectangle),
-// and, when its parent arranges its children, the parent's group and all its children.
-void LayOut(CanvasTree& tree, std::vector<uint8_t>& starts) {
+// Lays out what changed in one canvas. A changed element starts a pass there, or at its parent when the
+// parent's group arranges it; below a laid-out element, a child is laid out too when the element's
+// rectangle changed (the child hangs on it) or the element's group moved the child. Anything else below
+// is as it was, so it is skipped.
+void LayOut(CanvasTree& tree, std::vector<uint8_t>& flags) {
     auto& nodes = tree.nodes;
     if (nodes.empty()) return;
     // The root keeps itself over the screen; a new screen size or scale marks it.
@@ -164,46 +193,56 @@ void LayOut(CanvasTree& tree, std::vector<uint8_t>& starts) {
     for (auto* s : tree.sliders) s->UpdateVisuals();
     for (auto* s : tree.scrollbars) s->UpdateVisuals();
 
-    starts.assign(nodes.size(), 0);
+    enum : uint8_t { kStart = 1, kLaidOut = 2, kRectChanged = 4 };
+    flags.assign(nodes.size(), 0);
     bool any = false;
     auto mark = [&](uint32_t i) {
         const uint32_t p = nodes[i].parent;
-        starts[p != kNone && nodes[p].groupsBegin != nodes[p].groupsEnd ? p : i] = 1;
+        flags[p != kNone && nodes[p].groupsBegin != nodes[p].groupsEnd ? p : i] |= kStart;
         any = true;
     };
     for (uint32_t i = 0; i < nodes.size(); ++i)
         if (tree.changed[i] || (nodes[i].rect && nodes[i].rect->NeedsLayout())) mark(i);
     for (size_t g = 0; g < tree.groups.size(); ++g)
         if (tree.groups[g]->SettingsChanged()) {
-            starts[tree.groupNodes[g]] = 1;
+            flags[tree.groupNodes[g]] |= kStart;
             any = true;
         }
-    if (any) {
-        uint32_t until = 0;
-        for (uint32_t i = 0; i < nodes.size(); ++i) {
-            if (starts[i]) until = std::max(until, nodes[i].end);
-            if (i >= until) continue;
-            if (auto* r = nodes[i].rect) {
-                r->Sync();
-                r->MarkLaidOut();
-            }
-            for (uint32_t g = nodes[i].groupsBegin; g < nodes[i].groupsEnd; ++g)
-                if (tree.groups[g]->Enabled()) tree.groups[g]->SetLayout();
+    for (uint32_t i = 0; any && i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        const uint32_t p = n.parent;
+        const bool underChange =
+            p != kNone && (flags[p] & kLaidOut) && ((flags[p] & kRectChanged) || (n.rect && n.rect->NeedsLayout()));
+        if (!(flags[i] & kStart) && !underChange) continue;
+        flags[i] |= kLaidOut;
+        if (auto* r = n.rect) {
+            r->Sync();
+            r->MarkLaidOut();
         }
+        for (uint32_t g = n.groupsBegin; g < n.groupsEnd; ++g)
+            if (tree.groups[g]->Enabled()) tree.groups[g]->SetLayout();
+        // An object without a rectangle counts as changed: what is below it is laid out as before.
+        const Rect now = n.rect ? n.rect->GetRect() : Rect{NAN, NAN, NAN, NAN};
+        if (!(now == n.laidOut)) flags[i] |= kRectChanged;
+        n.laidOut = now;
     }
     std::fill(tree.changed.begin(), tree.changed.end(), 0);
     for (auto* s : tree.selectables) s->UpdateTransition();
 }
 
 // On an overlay a graphic can be hit only inside the screen bounds of its rectangle; the bounds are kept
-// until its pose or any rectangle changes, so a pointer tests few graphics exactly.
+// while its pose and its rectangle stay, so a pointer tests few graphics exactly.
 bool MayCover(ScreenBounds& b, const Graphic& g, Vec2 screen) {
     const Transform& t = g.GetTransform();
     if (b.epoch != RectTransform::LayoutEpoch() || b.pose != t.Version()) {
-        b.screen = g.GetRectTransform().ScreenRect();
-        b.pose = t.Version();
+        const RectTransform& rect = g.GetRectTransform();
+        if (b.pose != t.Version() || !(b.local == rect.GetRect())) {
+            b.screen = rect.ScreenRect();
+            b.pose = t.Version();
+            b.local = rect.GetRect();
+            b.graphic = g.InstanceId();
+        }
         b.epoch = RectTransform::LayoutEpoch();
-        b.graphic = g.InstanceId();
     }
     const Rect& r = b.screen;
     const float margin = 1.f + 1e-4f * (std::fabs(screen.x) + std::fabs(screen.y));
@@ -219,7 +258,7 @@ struct EventSystem::Cache {
     std::vector<Canvas*> roots;
     std::vector<int> sortingOrders;  // of roots, when sorted
     std::vector<CanvasTree> trees;   // beside roots
-    std::vector<uint8_t> starts;     // scratch: where a re-layout begins
+    std::vector<uint8_t> flags;      // scratch for a layout pass
 };
 
 EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime), cache_(std::make_unique<Cache>()) {
@@ -280,9 +319,11 @@ void EventSystem::Refresh() const {
     for (auto* root : cache.roots) {
         CanvasTree& tree = cache.trees.emplace_back();
         tree.canvas = root;
-        tree.Walk(root->Owner(), kNone);
         auto old = std::find_if(previous.begin(), previous.end(), [root](auto& t) { return t.canvas == root; });
-        tree.Compare(old == previous.end() ? nullptr : &*old);
+        const CanvasTree* before = old == previous.end() ? nullptr : &*old;
+        if (before) tree.Reserve(*before);
+        tree.Walk(root->Owner(), kNone);
+        tree.Compare(before);
     }
 }
 
@@ -299,7 +340,7 @@ void EventSystem::UpdateLayout() {
         const uint64_t walked = HierarchyVersion();
         bool done = true;
         for (auto& tree : cache_->trees) {
-            LayOut(tree, cache_->starts);
+            LayOut(tree, cache_->flags);
             if (HierarchyVersion() != walked) {
                 done = false;
                 break;

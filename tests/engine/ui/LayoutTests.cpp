@@ -198,6 +198,8 @@ TEST_F(RelayoutTest, EveryChangeIsLaidOutByTheNextFrame) {
          },
          true},
         {"group setting", [&] { column.Owner().GetComponent<VerticalLayoutGroup>()->spacing = 30; }, true},
+        {"group setting that resizes the rows",
+         [&] { column.Owner().GetComponent<VerticalLayoutGroup>()->padding.left = 60; }, true},
         {"group disabled, child resized",
          [&] {
              row1.Owner().GetComponent<HorizontalLayoutGroup>()->SetEnabled(false);
