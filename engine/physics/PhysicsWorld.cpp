@@ -197,6 +197,11 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
         // From a destructor: the body's other parts may be gone too, so only unhook this shape.
         if (BodyProxy* b = p->body) {
             if (p->inCompound && b->compound) b->compound->removeChildShape(p->built.shape.get());
+            // A body made of this one shape holds it directly: out of the world until it is rebuilt.
+            if (b->body && b->body->getCollisionShape() == p->built.shape.get()) {
+                RemoveBodyFromWorld(*b);
+                b->body->setCollisionShape(b->placeholder.get());
+            }
             std::erase(b->attached, p);
             std::erase(b->solids, p);
             b->rebuild = true;
@@ -540,7 +545,12 @@ void WorldImpl::RebuildBody(BodyProxy& b) {
         compound->addChildShape(child, p->built.shape.get());
     }
     if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    // Mass, inertia and swept tests come from the compound; a body of one shape placed at its centre
+    // collides through that shape itself, which spares Bullet the compound's extra pass per pair.
     btCollisionShape* shape = b.solids.empty() ? static_cast<btCollisionShape*>(b.placeholder.get()) : compound.get();
+    btCollisionShape* collisionShape = shape;
+    if (b.solids.size() == 1 && SamePose(compound->getChildTransform(0), btTransform::getIdentity()))
+        collisionShape = b.solids[0]->built.shape.get();
 
     float mass = rb.mass;
     if (!(mass > 0.f)) {
@@ -558,14 +568,14 @@ void WorldImpl::RebuildBody(BodyProxy& b) {
     }
 
     if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.f : mass, nullptr, shape, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.f : mass, nullptr, collisionShape, inertia);
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserIndex(kTagBody);
         b.body->setUserPointer(&b);
         b.body->setFriction(kFriction);
         b.body->setSleepingThresholds(0.1f, 0.1f);
     } else {
-        b.body->setCollisionShape(shape);
+        b.body->setCollisionShape(collisionShape);
         b.body->setMassProps(kinematic ? 0.f : mass, inertia);
     }
     b.compound = std::move(compound);  // the old compound goes only now that the body points elsewhere

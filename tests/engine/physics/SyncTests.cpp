@@ -185,6 +185,22 @@ TEST_F(Sync, BodiesMeetStaticCollidersWhereCodeMovedThem) {
     EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
 }
 
+TEST_F(Sync, ABodyOutlivesItsOnlyColliderAndTakesANewOne) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto& ball = Object("Ball", {0, 0.5f, 0});
+    auto* rb = ball.AddComponent<Rigidbody>();
+    auto* sphere = ball.AddComponent<SphereCollider>();
+    Steps(1);
+    rt().DestroyImmediate(sphere);
+    Steps(5);
+    EXPECT_LT(ball.GetTransform().Position().y, 0.45f);  // nothing left to hold it up
+    ball.GetTransform().SetPosition({0, 3, 0});
+    rb->SetVelocity(Vec3(0.f));
+    ball.AddComponent<BoxCollider>();
+    Steps(80);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
 TEST_F(Sync, ReparentingJoinsAndLeavesBodies) {
     auto& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     (void)floor;
