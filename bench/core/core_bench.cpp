@@ -260,6 +260,8 @@ BENCHMARK(BM_DestroyObjects)
     ->Args({10000, 0})
     ->Args({1000, 1})
     ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -280,6 +282,11 @@ int main(int argc, char** argv) {
                  "BM_DestroyObjects/n:1000/children:0", "~10x");
     r.PrintRatio("destroy children, 10x objects", "BM_DestroyObjects/n:10000/children:1",
                  "BM_DestroyObjects/n:1000/children:1", "~10x");
+    // The same past the caches, where 1,000 objects fit and 10,000 do not.
+    r.PrintRatio("destroy roots, 10x objects again", "BM_DestroyObjects/n:100000/children:0",
+                 "BM_DestroyObjects/n:10000/children:0", "~10x");
+    r.PrintRatio("destroy children, 10x objects again", "BM_DestroyObjects/n:100000/children:1",
+                 "BM_DestroyObjects/n:10000/children:1", "~10x");
     benchmark::Shutdown();
     return 0;
 }

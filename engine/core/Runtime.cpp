@@ -312,7 +312,7 @@ void Runtime::KeepAcrossLoads(SceneObject& object) {
     if (root->scene_ == &target) return;
     if (root->scene_) root->scene_->RemoveRoot(root->transform_);
     MoveToScene(*root, target);
-    target.roots_.push_back(&root->transform_);
+    target.roots_.Append(root->transform_);
     detail::TouchHierarchy();
 }
 
@@ -405,9 +405,9 @@ SceneObject& Runtime::CreateDormantObject(std::string name, Transform* parent, S
     detail::TouchHierarchy();
     if (parent) {
         o.transform_.parent_ = parent;
-        parent->children_.push_back(&o.transform_);
+        parent->children_.Append(o.transform_);
     } else {
-        home.roots_.push_back(&o.transform_);
+        home.roots_.Append(o.transform_);
     }
     return o;
 }

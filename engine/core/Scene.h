@@ -21,20 +21,20 @@ public:
     int BuildIndex() const { return buildIndex_; }
     bool IsLoaded() const { return loaded_; }
     // Root objects in hierarchy order.
-    const std::vector<Transform*>& Roots() const { return roots_; }
+    const std::vector<Transform*>& Roots() const { return roots_.Items(); }
     size_t ObjectCount() const { return objects_.size(); }
 
     // Calls fn for every object in hierarchy order (depth first), including inactive ones.
     template <class Fn>
     void ForEachObject(Fn&& fn) const {
-        auto roots = roots_;
+        auto roots = roots_.Items();
         for (auto* r : roots) Visit(*r, fn);
     }
 
 private:
     Runtime* runtime_ = nullptr;
     friend class Runtime;
-    void RemoveRoot(Transform& root) { std::erase(roots_, &root); }
+    void RemoveRoot(Transform& root) { roots_.Remove(root); }
     friend class SceneObject;
     template <class Fn>
     static void Visit(Transform& t, Fn& fn) {
@@ -46,7 +46,7 @@ private:
     std::string name_;
     int buildIndex_;
     bool loaded_ = true;
-    std::vector<Transform*> roots_;
+    ChildList roots_;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // storage, unordered
 };
 

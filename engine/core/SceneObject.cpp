@@ -51,10 +51,7 @@ std::unique_ptr<Component> SceneObject::RemoveComponent(Component* c) {
     return owned;
 }
 
-const std::vector<Transform*>& SceneObject::RootSiblings() const {
-    static const std::vector<Transform*> none;
-    return scene_ ? scene_->roots_ : none;
-}
+const ChildList* SceneObject::RootSiblings() const { return scene_ ? &scene_->roots_ : nullptr; }
 
 void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
     Vec3 pos = transform_.Position();
@@ -68,9 +65,9 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
     }
     if (parent) {
         transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&transform_);
+        parent->transform_.children_.Append(transform_);
     } else if (scene_) {
-        scene_->roots_.push_back(&transform_);
+        scene_->roots_.Append(transform_);
     }
     // Objects live in their root's scene.
     if (parent && parent->scene_ != scene_ && parent->scene_) runtime_->MoveToScene(*this, *parent->scene_);
@@ -94,12 +91,10 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPose) {
 }
 
 void SceneObject::MoveToSiblingIndex(size_t index) {
-    auto& list = transform_.parent_ ? transform_.parent_->children_ : (scene_ ? scene_->roots_ : transform_.children_);
-    if (&list == &transform_.children_) return;
+    ChildList* list = transform_.parent_ ? &transform_.parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    if (!list) return;
     detail::TouchHierarchy();
-    list.erase(std::remove(list.begin(), list.end(), &transform_), list.end());
-    index = std::min(index, list.size());
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), &transform_);
+    list->Move(transform_, index);
 }
 
 }  // namespace engine

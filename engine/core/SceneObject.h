@@ -120,7 +120,7 @@ private:
 
     void Reparent(SceneObject* parent, bool keepWorldPose);
     void MoveToSiblingIndex(size_t index);
-    const std::vector<Transform*>& RootSiblings() const;
+    const ChildList* RootSiblings() const;
     std::unique_ptr<Component> RemoveComponent(Component* c);
 
     Transform transform_;

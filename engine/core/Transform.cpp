@@ -22,9 +22,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
 }
 
 size_t Transform::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : owner_.RootSiblings();
-    auto it = std::find(list.begin(), list.end(), this);
-    return static_cast<size_t>(it - list.begin());
+    const ChildList* list = parent_ ? &parent_->children_ : owner_.RootSiblings();
+    return list ? list->IndexOf(*this) : 0;
 }
 
 void Transform::SetSiblingIndex(size_t index) { owner_.MoveToSiblingIndex(index); }
@@ -131,8 +130,7 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
 
 void Transform::Detach() {
     if (!parent_) return;
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->children_.Remove(*this);
     parent_ = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ChildList.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -33,8 +34,8 @@ public:
     // Keeps the world pose by default, as re-parenting in an editor does.
     void SetParent(Transform* parent, bool keepWorldPose = true);
     size_t ChildCount() const { return children_.size(); }
-    Transform* Child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
-    const std::vector<Transform*>& Children() const { return children_; }
+    Transform* Child(size_t index) const { return children_.At(index); }
+    const std::vector<Transform*>& Children() const { return children_.Items(); }
     size_t SiblingIndex() const;
     void SetSiblingIndex(size_t index);
     void SetAsLastSibling();
@@ -89,12 +90,14 @@ public:
 private:
     friend class SceneObject;
     friend class Runtime;
+    friend class ChildList;
     void MarkDirty();
     void Detach();
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
+    size_t listSlot_ = 0;  // position in the parent's or the scene's list
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
