@@ -2,7 +2,8 @@
 // loose panels, in layout groups, on an overlay canvas) with the mouse resting on a button: unchanged, one
 // label's text changed, one list item resized, the mouse moving, and an object outside the UI toggled (the
 // scene graph changes shape). Each frame is a whole runtime step; the same runtime without the HUD is the
-// baseline, so "UI per frame" is the difference.
+// baseline, so "UI per frame" is the difference. The frame lays out twice (after input and before drawing)
+// and routes the mouse once; one layout pass and one raycast are also timed alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -153,6 +154,21 @@ BENCHMARK(BM_HudFrame)
     ->Arg(kWorldChanged)
     ->Unit(benchmark::kMicrosecond);
 
+// The two halves of the UI's frame alone, unchanged: one layout pass, and one raycast at the mouse.
+void BM_HudLayoutPass(benchmark::State& state) {
+    auto hud = std::make_unique<Hud>(true);
+    auto& events = EventSystem::Of(hud->rt);
+    for (auto _ : state) events.UpdateLayout();
+}
+BENCHMARK(BM_HudLayoutPass)->Unit(benchmark::kMicrosecond);
+
+void BM_HudRaycast(benchmark::State& state) {
+    auto hud = std::make_unique<Hud>(true);
+    auto& events = EventSystem::Of(hud->rt);
+    for (auto _ : state) benchmark::DoNotOptimize(events.RaycastAll(hud->button));
+}
+BENCHMARK(BM_HudRaycast)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +185,8 @@ int main(int argc, char** argv) {
         std::printf("UI per frame, %s: %.4f ms (frame %.4f ms less empty frame %.4f ms)%s\n", names[i],
                     (t - empty) / 1000.0, t / 1000.0, empty / 1000.0, i == kUnchanged ? "  goal <= 0.05 ms" : "");
     }
+    if (double t = r.Median("BM_HudLayoutPass"); t > 0) std::printf("UI layout pass, unchanged: %.4f ms\n", t / 1000.0);
+    if (double t = r.Median("BM_HudRaycast"); t > 0) std::printf("UI raycast at the mouse: %.4f ms\n", t / 1000.0);
     benchmark::Shutdown();
     return 0;
 }
