@@ -191,6 +191,9 @@ void UiDrawer::Draw(ImDrawList& list, ui::EventSystem& events, float height, Vec
     masks_.clear();
     states_.clear();
     current_ = {};
+    // Placed over the screen once, not again by every corner read below.
+    for (ui::Canvas* c : events.RootCanvasesInOrder()) c->GetRectTransform().Sync();
+    ui::RectTransform::RootsHeld held;
     for (ui::Graphic* g : events.GraphicsInDrawOrder()) {
         CloseMasksNotAbove(g->Owner());
         Quad quad;
