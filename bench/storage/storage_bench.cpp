@@ -1,5 +1,6 @@
 // Stored settings: reads per frame must run at memory speed; a save of many changed keys is set beside a
-// plain SQLite transaction of the same rows, so the ratio shows what the store adds.
+// plain SQLite transaction of the same rows, so the ratio shows what the store adds; and the transaction
+// the frame pays when the money changes, which stays on the main thread.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Ratios.h"
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
 
@@ -64,7 +66,24 @@ void SettingsSave10kChanged(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * KeyCount);
 }
-BENCHMARK(SettingsSave10kChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(SettingsSave10kChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A wallet's save after a payment: two keys changed in a store of 1,000, one transaction with its fsync.
+void SettingsSaveAfterPayment(benchmark::State& state) {
+    Scratch scratch;
+    engine::StoredSettings settings(scratch.path / "settings.db");
+    const auto keys = Keys();
+    for (int i = 0; i < 1000; ++i) settings.SetInt(keys[static_cast<size_t>(i)], i);
+    settings.Save();
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        settings.SetInt("Quenlo.Bank.Money", round);
+        settings.SetInt("Quenlo.Bank.Money.Total", round * 2);
+        if (!settings.Save()) state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(SettingsSaveAfterPayment)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same rows, table and durability settings, written straight through SQLite.
 void PlainSqliteTransaction10k(benchmark::State& state) {
@@ -97,8 +116,14 @@ void PlainSqliteTransaction10k(benchmark::State& state) {
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * KeyCount);
 }
-BENCHMARK(PlainSqliteTransaction10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainSqliteTransaction10k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::Log::SetEcho(false);
+    return bench::RunAndPrint(argc, argv, [](const bench::MedianReporter& r) {
+        r.PrintWallRatio("settings save", "SettingsSave10kChanged/real_time", "PlainSqliteTransaction10k/real_time");
+        r.PrintWall("settings transaction after a payment", "SettingsSaveAfterPayment/real_time", "ms");
+    });
+}

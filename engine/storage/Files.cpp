@@ -3,15 +3,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +33,8 @@ bool NameStaysInside(std::string_view name) {
     return !normal.empty() && normal != "." && normal.has_filename();
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+// Thread-safe, unlike strerror: the writer thread reports with it too.
+std::string ErrnoText() { return std::error_code(errno, std::generic_category()).message(); }
 
 bool WriteAll(int fd, std::string_view content) {
     const char* data = content.data();
@@ -53,6 +58,9 @@ void SyncFolder(const fs::path& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// A background write of the same file must land before the file is looked at or changed here.
+void Settle(const fs::path& path) { detail::FileWriter::Wait(path); }
 
 std::string AsideSuffix() {
     std::time_t now = std::time(nullptr);
@@ -90,13 +98,16 @@ bool MayStoreIn(const fs::path& path, std::string_view what) {
 
 bool Files::Exists(std::string_view name) {
     auto path = PathOf(name);
+    if (!path) return false;
+    Settle(*path);
     std::error_code ec;
-    return path && fs::is_regular_file(*path, ec);
+    return fs::is_regular_file(*path, ec);
 }
 
 std::optional<std::string> Files::Read(std::string_view name) {
     auto path = PathOf(name);
     if (!path) return std::nullopt;
+    Settle(*path);
     std::error_code ec;
     if (!fs::exists(*path, ec)) return std::nullopt;
     if (!fs::is_regular_file(*path, ec)) {
@@ -124,42 +135,69 @@ bool Files::Write(std::string_view name, std::string_view content) {
 
 bool Files::IsRelativeInside(std::string_view name) { return NameStaysInside(name); }
 
-bool Files::WritePath(const fs::path& target, std::string_view content) {
-    const fs::path* path = &target;
+bool Files::WritePath(const fs::path& path, std::string_view content) {
+    Settle(path);
+    std::string error = ReplaceFile(path, content);
+    if (error.empty()) return true;
+    Log::Error("{}", error);
+    return false;
+}
+
+bool Files::WriteInBackground(std::string_view name, std::string content) {
+    auto path = PathOf(name);
+    if (!path || !MayStoreIn(*path, "writing")) return false;
+    // The first write hooks the flush at quit; later ones find it there.
+    static const bool hooked = [] {
+        (void)Runtime::OnAnyQuit.Add([] { FlushWrites(); }).Release();
+        std::atexit([] { detail::FileWriter::WaitAll(); });
+        return true;
+    }();
+    (void)hooked;
+    detail::FileWriter::Queue(*path, std::move(content));
+    return true;
+}
+
+bool Files::FlushWrites() {
+    detail::FileWriter::WaitAll();
+    return ReportWriteFailures();
+}
+
+bool Files::ReportWriteFailures() {
+    if (!detail::FileWriter::HasFailures()) return true;
+    auto lines = detail::FileWriter::TakeFailures();
+    for (auto& line : lines) Log::Error("{}", line);
+    return lines.empty();
+}
+
+std::string Files::ReplaceFile(const fs::path& path, std::string_view content) {
     std::error_code ec;
-    if (!path->parent_path().empty()) fs::create_directories(path->parent_path(), ec);
-    if (ec) {
-        Log::Error("Files: cannot create the folder of {} ({}).", path->string(), ec.message());
-        return false;
-    }
-    fs::path temp = path->parent_path() / TemporaryName(path->filename().string());
+    if (!path.parent_path().empty()) fs::create_directories(path.parent_path(), ec);
+    if (ec) return fmt::format("Files: cannot create the folder of {} ({}).", path.string(), ec.message());
+    fs::path temp = path.parent_path() / TemporaryName(path.filename().string());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Files: cannot write {} ({}).", temp.string(), ErrnoText());
-        return false;
-    }
+    if (fd < 0) return fmt::format("Files: cannot write {} ({}).", temp.string(), ErrnoText());
     bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
     std::string reason = ok ? std::string() : ErrnoText();
     if (::close(fd) != 0 && ok) {
         ok = false;
         reason = ErrnoText();
     }
-    if (ok && ::rename(temp.c_str(), path->c_str()) != 0) {
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         reason = ErrnoText();
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Log::Error("Files: writing {} failed ({}); the previous file is kept.", path->string(), reason);
-        return false;
+        return fmt::format("Files: writing {} failed ({}); the previous file is kept.", path.string(), reason);
     }
-    SyncFolder(path->parent_path());
-    return true;
+    SyncFolder(path.parent_path());
+    return {};
 }
 
 bool Files::Delete(std::string_view name) {
     auto path = PathOf(name);
     if (!path || !MayStoreIn(*path, "deleting")) return false;
+    Settle(*path);
     std::error_code ec;
     if (!fs::is_regular_file(*path, ec)) return false;
     if (!fs::remove(*path, ec) || ec) {
@@ -178,6 +216,7 @@ std::optional<std::string> Files::MoveAside(std::string_view name) {
 }
 
 std::optional<fs::path> Files::MoveAsidePath(const fs::path& path) {
+    Settle(path);
     std::error_code ec;
     if (!fs::exists(path, ec) || !MayStoreIn(path, "moving aside")) return std::nullopt;
     const std::string base = path.string() + AsideSuffix();

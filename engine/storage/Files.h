@@ -28,6 +28,19 @@ public:
     // The same atomic replace for a file anywhere (authoring tools writing beside the content).
     static bool WritePath(const std::filesystem::path& path, std::string_view content);
 
+    // Write's atomic replace done on the writer thread, from the content given, so the caller never waits
+    // on the disk. A queued write of the same name not yet started is replaced: the latest content wins.
+    // Every other call here on that name first waits for it. False (with an error line) only when the
+    // name is refused; a failure of the write itself is logged by ReportWriteFailures or FlushWrites.
+    static bool WriteInBackground(std::string_view name, std::string content);
+    // Waits for every background write, then logs the failures; false when there was one. Also run as a
+    // runtime quits.
+    static bool FlushWrites();
+    // Logs the background writes that failed since the last report (false when one did); cheap when none.
+    static bool ReportWriteFailures();
+    // The atomic replace itself, safe on any thread: the error line, or empty on success.
+    static std::string ReplaceFile(const std::filesystem::path& path, std::string_view content);
+
     // Whether a relative name stays below the folder it is taken in: not empty, not absolute, no "..".
     static bool IsRelativeInside(std::string_view name);
 

@@ -17,12 +17,18 @@ using engine::Log;
 
 JsonBinarySaveSystem::~JsonBinarySaveSystem() { Unsubscribe(); }
 
-void JsonBinarySaveSystem::OnUnloaded() { Unsubscribe(); }
+void JsonBinarySaveSystem::OnUnloaded() {
+    Unsubscribe();
+    Files::FlushWrites();
+}
 
 void JsonBinarySaveSystem::Subscribe() {
     if (pauseToken) return;
     pauseToken = engine::Application::OnPause.Add(this, [this](bool paused) {
-        if (paused) SaveIfLoaded();
+        if (!paused) return;
+        SaveIfLoaded();
+        // The system may end a paused application without a quit.
+        Files::FlushWrites();
     });
     focusToken = engine::Application::OnFocus.Add(this, [this](bool focused) {
         if (!focused) SaveIfLoaded();
@@ -48,6 +54,7 @@ void JsonBinarySaveSystem::SceneCreated() {
 }
 
 void JsonBinarySaveSystem::Tick() {
+    Files::ReportWriteFailures();
     if (!loaded) return;
     saveTimer += engine::Time::DeltaTime();
     if (saveTimer > timeBetweenSaves) {
@@ -68,6 +75,7 @@ std::string JsonBinarySaveSystem::SavePath() {
 }
 
 void JsonBinarySaveSystem::LoadFromFile() {
+    Files::FlushWrites();
     saveDict.clear();
     loaded = true;
     fileBlocked = false;
@@ -114,8 +122,13 @@ void JsonBinarySaveSystem::SaveToFile() {
                    SavePath());
         return;
     }
-    if (!Files::Write(FileName, useReadableSaves ? pretty : SerializableStrDict::ToJson(saveDict, false))) return;
-    if (logOperations) Log::Info("Save with success to " + SavePath() + "!");
+    // Written off the frame; the text is taken now, so later changes wait for the next save.
+    if (!Files::WriteInBackground(FileName,
+                                  useReadableSaves ? std::move(pretty) : SerializableStrDict::ToJson(saveDict, false)))
+        return;
+    if (!logOperations) return;
+    // Success is only told once it is known.
+    if (Files::FlushWrites()) Log::Info("Save with success to " + SavePath() + "!");
 }
 
 void JsonBinarySaveSystem::ClearSave() {

@@ -103,6 +103,28 @@ TEST_F(SaveTest, SavesWhenTheApplicationGoesToTheBackgroundOrLosesFocus) {
     EXPECT_FALSE(Files::Exists(FileName));
 }
 
+TEST_F(SaveTest, ThePauseAndTheQuitLeaveTheFileOnDiskAndAFailedSaveIsStillTold) {
+    auto onDisk = [](const std::string& key) { return FileValue(key, true); };
+    StartRun();
+    Save::SetInt("a", 1);
+    engine::Application::NotifyPause(true);
+    EXPECT_EQ(onDisk("a"), "1");
+    engine::Application::NotifyPause(false);
+    Save::SetInt("a", 2);
+    RestartGame();
+    EXPECT_EQ(onDisk("a"), "2");
+
+    StartRun();
+    std::filesystem::create_directories(data.Path() / (Files::TemporaryName(FileName) + "/inside"));
+    Save::SetInt("a", 3);
+    Save::Checkpoint();
+    EXPECT_TRUE(Files::Exists(FileName));  // waits for the write, which fails
+    rt().StepFrames(1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Files: cannot write"));
+    EXPECT_EQ(onDisk("a"), "2");
+    std::filesystem::remove_all(data.Path() / Files::TemporaryName(FileName));
+}
+
 TEST_F(SaveTest, AFileThatIsNotASaveIsKeptAsideAndTheStoreStillWorks) {
     const std::pair<const char*, std::string> cases[] = {
         {"malformed JSON", "{\"Pairs\": [{\"Key\": \"a\""},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,19 +80,26 @@ protected:
         engine::StoredSettings::CloseCurrent();
     }
 
-    // The save file's dictionary; nothing when there is no file or it is not a save.
-    static std::optional<Quenlo::Utils::StrDict> FileDict() {
-        auto text = engine::Files::Read(JsonBinarySaveSystem::FileName);
+    // The save file's dictionary; nothing when there is no file or it is not a save. OnDisk reads past the
+    // file calls, which would wait for a write still under way.
+    static std::optional<Quenlo::Utils::StrDict> FileDict(bool onDisk = false) {
+        auto text = onDisk ? RawFile() : engine::Files::Read(JsonBinarySaveSystem::FileName);
         if (!text) return std::nullopt;
         std::string error;
         auto dict = Quenlo::Utils::SerializableStrDict::FromJson(*text, error);
         return dict ? dict->ToDict() : std::nullopt;
     }
-    static std::optional<std::string> FileValue(const std::string& key) {
-        auto dict = FileDict();
+    static std::optional<std::string> FileValue(const std::string& key, bool onDisk = false) {
+        auto dict = FileDict(onDisk);
         if (!dict) return std::nullopt;
         auto it = dict->find(key);
         return it == dict->end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    static std::optional<std::string> RawFile() {
+        auto path = engine::Files::PathOf(JsonBinarySaveSystem::FileName);
+        std::ifstream in(*path, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string{std::istreambuf_iterator<char>(in), {}};
     }
 
     SingletonSOTable* table = nullptr;

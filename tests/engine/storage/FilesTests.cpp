@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+#include <vector>
+
 using engine::DataFolder;
 using engine::Files;
 using engine::LogLevel;
@@ -59,6 +62,52 @@ TEST_F(FilesTest, AFailedWriteKeepsThePreviousFileAndSaysSo) {
     EXPECT_FALSE(Files::Write("target", "next"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "target"));
     EXPECT_EQ(Files::Read("target"), "previous");
+}
+
+TEST_F(FilesTest, BackgroundWritesLandBeforeAnyLaterLookAtTheFile) {
+    // The latest of several queued writes wins; a read waits for it.
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(Files::WriteInBackground("SaveGame.json", "v" + std::to_string(i)));
+    EXPECT_EQ(Files::Read("SaveGame.json"), "v49");
+
+    // A delete after a queued write is not undone by that write landing later.
+    ASSERT_TRUE(Files::WriteInBackground("SaveGame.json", std::string(1 << 20, 'x')));
+    EXPECT_TRUE(Files::Delete("SaveGame.json"));
+    EXPECT_TRUE(Files::FlushWrites());
+    EXPECT_FALSE(std::filesystem::exists(folder / "SaveGame.json"));
+
+    // Nor is a synchronous write of the same name overtaken, nor a move aside.
+    ASSERT_TRUE(Files::WriteInBackground("SaveGame.json", std::string(1 << 20, 'y')));
+    ASSERT_TRUE(Files::Write("SaveGame.json", "sync"));
+    EXPECT_TRUE(Files::FlushWrites());
+    EXPECT_EQ(ReadRaw(folder / "SaveGame.json"), "sync");
+    ASSERT_TRUE(Files::WriteInBackground("SaveGame.json", "moved"));
+    auto aside = Files::MoveAside("SaveGame.json");
+    ASSERT_TRUE(aside);
+    EXPECT_TRUE(Files::FlushWrites());
+    EXPECT_EQ(Files::Read(*aside), "moved");
+    EXPECT_FALSE(Files::Exists("SaveGame.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder / Files::TemporaryName("SaveGame.json")));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(FilesTest, ABackgroundWriteThatFailsIsLoggedOnTheCallersThread) {
+    ASSERT_TRUE(Files::Write("target", "previous"));
+    std::filesystem::create_directories(folder / Files::TemporaryName("target") / "inside");
+    std::vector<std::thread::id> threads;
+    auto sub = engine::Log::OnMessage().Add(
+        [&](LogLevel, const std::string&) { threads.push_back(std::this_thread::get_id()); });
+
+    ASSERT_TRUE(Files::WriteInBackground("target", "next"));
+    EXPECT_EQ(Files::Read("target"), "previous");
+    EXPECT_TRUE(threads.empty()) << "nothing is logged from the writer thread";
+    EXPECT_FALSE(Files::FlushWrites());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Files: cannot write"));
+    EXPECT_EQ(threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_TRUE(Files::FlushWrites()) << "each failure is told once";
+
+    // A refused name fails at once.
+    EXPECT_FALSE(Files::WriteInBackground("../outside", "x"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
 }
 
 TEST_F(FilesTest, NamesThatLeaveTheDataFolderAreRefused) {
