@@ -22,21 +22,52 @@ std::optional<StrDict> SerializableStrDict::ToDict() const {
 
 namespace {
 
-template <class Range, class KeyOf, class ValueOf>
-std::string WriteJson(const Range& pairsIn, size_t count, bool pretty, KeyOf keyOf, ValueOf valueOf) {
-    Json pairs = Json::array();
-    pairs.get_ref<Json::array_t&>().reserve(count);
-    for (auto& pair : pairsIn) pairs.push_back(Json{{"Key", keyOf(pair)}, {"Value", valueOf(pair)}});
-    Json root = Json::object();
-    root["Pairs"] = std::move(pairs);
-    const int indent = pretty ? 2 : -1;
-    try {
-        return root.dump(indent);
-    } catch (const Json::type_error&) {
-        // Text that is not UTF-8 cannot be JSON; keep the rest of the store rather than lose the save.
-        engine::Log::Warning("Save: a key or value is not UTF-8 text; its invalid bytes are replaced in the file.");
-        return root.dump(indent, ' ', false, Json::error_handler_t::replace);
+// As nlohmann's dump writes the string; invalid UTF-8 gets its bytes replaced and sets `replaced`.
+void AppendString(std::string& out, const std::string& s, bool& replaced) {
+    bool plain = true;
+    for (unsigned char c : s)
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        out += '"';
+        out += s;
+        out += '"';
+        return;
     }
+    try {
+        out += Json(s).dump();
+    } catch (const Json::type_error&) {
+        replaced = true;
+        out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+// The text nlohmann's dump gives for {"Pairs": [{"Key": ..., "Value": ...}, ...]}, written straight out:
+// the autosave makes it on the main thread, and a document tree of every pair cost several times more.
+template <class Range, class KeyOf, class ValueOf>
+std::string WriteJson(const Range& pairs, size_t count, bool pretty, KeyOf keyOf, ValueOf valueOf) {
+    if (count == 0) return pretty ? "{\n  \"Pairs\": []\n}" : "{\"Pairs\":[]}";
+    std::string out;
+    out.reserve(count * (pretty ? 64 : 32) + 32);
+    bool replaced = false;
+    out += pretty ? "{\n  \"Pairs\": [\n" : "{\"Pairs\":[";
+    bool first = true;
+    for (auto& pair : pairs) {
+        if (!first) out += pretty ? ",\n" : ",";
+        first = false;
+        out += pretty ? "    {\n      \"Key\": " : "{\"Key\":";
+        AppendString(out, keyOf(pair), replaced);
+        out += pretty ? ",\n      \"Value\": " : ",\"Value\":";
+        AppendString(out, valueOf(pair), replaced);
+        out += pretty ? "\n    }" : "}";
+    }
+    out += pretty ? "\n  ]\n}" : "]}";
+    // Text that is not UTF-8 cannot be JSON; keep the rest of the store rather than lose the save.
+    if (replaced)
+        engine::Log::Warning("Save: a key or value is not UTF-8 text; its invalid bytes are replaced in the file.");
+    return out;
 }
 
 }  // namespace

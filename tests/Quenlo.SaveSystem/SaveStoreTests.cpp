@@ -209,6 +209,33 @@ TEST_F(SaveTest, ANumberThatDoesNotParseGivesTheDefaultWithAWarning) {
     EXPECT_EQ(Save::GetFloat("f"), 2.5f);
 }
 
+TEST_F(SaveTest, TheFileTextIsThatOfAJsonWriterForEveryKindOfText) {
+    using Quenlo::Utils::SerializableStrDict;
+    auto reference = [](const Quenlo::Utils::StrDict& dict, bool pretty) {
+        nlohmann::json pairs = nlohmann::json::array();
+        for (auto& [key, value] : dict) pairs.push_back({{"Key", key}, {"Value", value}});
+        return nlohmann::json{{"Pairs", pairs}}.dump(pretty ? 2 : -1, ' ', false,
+                                                     nlohmann::json::error_handler_t::replace);
+    };
+    const Quenlo::Utils::StrDict tricky = {
+        {"plain", "1"},           {"", "empty key"},       {"quote\"", "back\\slash"},
+        {"tab\t", "new\nline\r"}, {"ctl\x01\x1f", "\x7f"}, {"na\xc3\xafve", "\xe2\x82\xac"},
+    };
+    for (bool pretty : {false, true})
+        for (const auto& dict : {Quenlo::Utils::StrDict{}, tricky}) {
+            SCOPED_TRACE(std::to_string(pretty) + " " + std::to_string(dict.size()));
+            EXPECT_EQ(SerializableStrDict::ToJson(dict, pretty), reference(dict, pretty));
+            EXPECT_EQ(SerializableStrDict(dict).ToJson(pretty), reference(dict, pretty));
+        }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+
+    // Bytes that are not UTF-8 are replaced, with one warning, and the rest is kept.
+    Quenlo::Utils::StrDict broken = tricky;
+    broken["Name"] = "caf\xe9";
+    EXPECT_EQ(SerializableStrDict::ToJson(broken, false), reference(broken, false));
+    EXPECT_EQ(log.CountContaining("not UTF-8"), 1u);
+}
+
 TEST_F(SaveTest, TextThatIsNotUtf8DoesNotStopTheSave) {
     StartRun();
     Save::SetInt("PlayedSessions", 3);
