@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -278,8 +279,9 @@ void WorldImpl::Watch(BodyProxy& b) {
 }
 
 void WorldImpl::Unwatch(const Transform& t, ColliderProxy* p, BodyProxy* b) {
-    if (p && p->queued) std::erase(queuedColliders, p);
-    if (b && b->queued) std::erase(queuedBodies, b);
+    if (p && p->queued)
+        std::replace(queuedColliders.begin(), queuedColliders.end(), p, static_cast<ColliderProxy*>(nullptr));
+    if (b && b->queued) std::replace(queuedBodies.begin(), queuedBodies.end(), b, static_cast<BodyProxy*>(nullptr));
     auto it = watched.find(&t);
     if (it == watched.end()) return;
     TransformWatch& w = it->second;
@@ -311,26 +313,22 @@ void WorldImpl::TransformChanged(Transform& t) {
 }
 
 void WorldImpl::SyncChanged() {
-    // Syncing reads transforms and never writes them, but attaching can queue more colliders.
+    // In place, first in first out: what syncing queues (attaching can) is synced in the same pass, and a
+    // proxy removed meanwhile (by a handler of a warning logged here) leaves a null, never a freed pointer.
     while (!queuedColliders.empty() || !queuedBodies.empty()) {
-        std::vector<ColliderProxy*> cs;
-        std::vector<BodyProxy*> bs;
-        cs.swap(queuedColliders);
-        bs.swap(queuedBodies);
-        for (auto* p : cs) p->queued = false;
-        for (auto* b : bs) b->queued = false;
         // Colliders first: a body is built from the colliders attached to it.
-        for (auto* p : cs) SyncCollider(*p);
-        for (auto* b : bs) SyncBody(*b);
-        // Keeps the lists' room for the next sync.
-        if (queuedColliders.empty()) {
-            cs.clear();
-            queuedColliders.swap(cs);
-        }
-        if (queuedBodies.empty()) {
-            bs.clear();
-            queuedBodies.swap(bs);
-        }
+        for (size_t i = 0; i < queuedColliders.size(); ++i)
+            if (ColliderProxy* p = std::exchange(queuedColliders[i], nullptr)) {
+                p->queued = false;
+                SyncCollider(*p);
+            }
+        queuedColliders.clear();
+        for (size_t i = 0; i < queuedBodies.size(); ++i)
+            if (BodyProxy* b = std::exchange(queuedBodies[i], nullptr)) {
+                b->queued = false;
+                SyncBody(*b);
+            }
+        queuedBodies.clear();
     }
 }
 

@@ -201,6 +201,25 @@ TEST_F(Sync, ABodyOutlivesItsOnlyColliderAndTakesANewOne) {
     EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
 }
 
+// A warning logged while syncing runs its handlers inside the sync; one that removes a collider still
+// waiting in the queue must not leave the sync holding it.
+TEST_F(Sync, AHandlerMayRemoveAQueuedColliderDuringTheSync) {
+    auto& cart = Object("Cart", {0, 0, 0});
+    auto& hull = rt().CreateObject("Hull", &cart.GetTransform());
+    hull.AddComponent<MeshCollider>()->primitive = MeshPrimitive::Box;
+    auto& other = Box("Other", {5, 0, 0});
+    bool removed = false;
+    Subscription onWarning = Log::OnMessage().Add([&](LogLevel, const std::string& text) {
+        if (removed || text.find("under a rigid body") == std::string::npos) return;
+        removed = true;
+        rt().DestroyImmediate(&other);
+    });
+    cart.AddComponent<Rigidbody>()->isKinematic = true;  // queues the hull to join it
+    other.GetTransform().SetPosition({6, 0, 0});         // queued after the hull
+    EXPECT_TRUE(Physics::OverlapSphere({6, 0, 0}, 0.1f).empty());
+    EXPECT_TRUE(removed);
+}
+
 TEST_F(Sync, ReparentingJoinsAndLeavesBodies) {
     auto& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     (void)floor;
