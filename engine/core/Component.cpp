@@ -64,4 +64,9 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
 
 void Behaviour::StopAllRoutines() { GetRuntime().Routines().StopAll(this); }
 
+void Behaviour::LeavePhase(int phase) {
+    unusedPhases_ |= static_cast<uint8_t>(1u << phase);
+    if (owner_) GetRuntime().RemoveFromPhase(*this, phase);
+}
+
 }  // namespace engine

@@ -124,11 +124,11 @@ public:
 
 protected:
     friend class Runtime;
-    // The defaults tell the frame loop that the phase is not used, so it stops calling it; an override
-    // never calls them.
-    virtual void Update() { unusedPhases_ |= 1u << kUpdatePhase; }
-    virtual void LateUpdate() { unusedPhases_ |= 1u << kLatePhase; }
-    virtual void FixedUpdate() { unusedPhases_ |= 1u << kFixedPhase; }
+    // The defaults take the behaviour out of the phase for good, so the frame loop stops calling it and
+    // checks nothing after the calls that are overridden; an override never calls them.
+    virtual void Update() { LeavePhase(kUpdatePhase); }
+    virtual void LateUpdate() { LeavePhase(kLatePhase); }
+    virtual void FixedUpdate() { LeavePhase(kFixedPhase); }
 
 public:
     // Contacts, delivered by the physics world to the behaviours of both objects.
@@ -146,6 +146,7 @@ public:
 
 private:
     bool IsEnabledForLifecycle() const override { return enabled_; }
+    void LeavePhase(int phase);
     bool enabled_ = true;
 };
 

@@ -159,15 +159,11 @@ void Runtime::RunPhase(int phase, void (Behaviour::*call)()) {
     auto& list = phases_[phase];
     ++iteratingUpdates_;
     // Destroyed and disabled behaviours leave the list at once; one whose call reached the default
-    // (not overridden) leaves this phase for good. One enabled during the pass (a pool's release and
-    // reuse re-enables a behaviour that already ran) is appended and waits for the next pass.
+    // (not overridden) takes itself out of this phase for good. One enabled during the pass (a pool's
+    // release and reuse re-enables a behaviour that already ran) is appended and waits for the next pass.
     const size_t end = list.size();
-    for (size_t i = 0; i < end; ++i) {
-        Behaviour* b = list[i];
-        if (!b) continue;
-        (b->*call)();
-        if (list[i] == b && (b->unusedPhases_ & (1u << phase))) RemoveFromPhase(*b, phase);
-    }
+    for (size_t i = 0; i < end; ++i)
+        if (Behaviour* b = list[i]) (b->*call)();
     --iteratingUpdates_;
     CompactUpdates();
 }
