@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include <memory>
+#include <algorithm>
 #include <typeindex>
 #include <unordered_map>
 
@@ -16,11 +16,43 @@ uint32_t NextLookupTypeId() {
     return next++;
 }
 
-ComponentClass& ClassOf(const Component& c) {
-    static std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>> classes;
-    auto& k = classes[std::type_index(typeid(c))];
-    if (!k) k = std::make_unique<ComponentClass>();
-    return *k;
+namespace {
+uint32_t tableLength = 16;  // of every type's table: more than the highest class id given out
+
+int8_t* Regrown(int8_t* table, uint32_t oldLength, uint32_t length) {
+    auto* grown = new int8_t[length]();
+    if (table) std::copy(table, table + oldLength, grown);
+    delete[] table;
+    return grown;
+}
+}  // namespace
+
+uint32_t ClassIdOf(const Component& c) {
+    static auto& classes = *new std::unordered_map<std::type_index, uint32_t>();
+    auto [it, added] = classes.try_emplace(std::type_index(typeid(c)), static_cast<uint32_t>(classes.size() + 1));
+    if (added && it->second >= tableLength) {
+        uint32_t length = tableLength * 2;
+        for (uint32_t t = 0; t < knownTables.types; ++t)
+            knownTables.byType[t] = Regrown(knownTables.byType[t], tableLength, length);
+        tableLength = length;
+    }
+    return it->second;
+}
+
+const int8_t* AddKnownTable(uint32_t typeId) {
+    uint32_t types = std::max(typeId + 1, knownTables.types * 2);
+    auto** byType = new int8_t*[types];
+    std::copy(knownTables.byType, knownTables.byType + knownTables.types, byType);
+    for (uint32_t t = knownTables.types; t < types; ++t) byType[t] = new int8_t[tableLength]();
+    delete[] knownTables.byType;
+    knownTables.byType = byType;
+    knownTables.types = types;
+    return byType[typeId];
+}
+
+void SetKnown(uint32_t typeId, uint32_t classId, int8_t isA) {
+    KnownFor(typeId);
+    knownTables.byType[typeId][classId] = isA;
 }
 }  // namespace detail
 

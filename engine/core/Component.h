@@ -26,12 +26,28 @@ uint32_t LookupTypeId() {
     static const uint32_t id = NextLookupTypeId();
     return id;
 }
-// What lookups have learnt about one concrete component class: whether it is each type asked about
-// (0 not yet known, 1 yes, -1 no), found once by a cast and then read, so no lookup casts in the frame.
-struct ComponentClass {
-    std::vector<int8_t> isA;
+// A small dense id for each concrete component class, from 1, found once per component by typeid; 0 is a
+// component not yet looked up.
+uint32_t ClassIdOf(const Component& c);
+
+// What lookups have learnt, per asked-about type: whether each component class (indexed by class id) is one
+// (0 not yet known, 1 yes, -1 no). Each answer is found once by a cast and then read, so no lookup casts in
+// the frame. Every table spans every class id given out and class 0 is never known, so a read needs no
+// bounds check. Trivially destructible, so lookups from static destructors stay safe.
+struct KnownTables {
+    int8_t** byType = nullptr;
+    uint32_t types = 0;
 };
-ComponentClass& ClassOf(const Component& c);
+inline constinit KnownTables knownTables{};
+const int8_t* AddKnownTable(uint32_t typeId);
+inline const int8_t* KnownFor(uint32_t typeId) {
+    if (typeId < knownTables.types) [[likely]]
+        return knownTables.byType[typeId];
+    return AddKnownTable(typeId);
+}
+// Tables read before this may be stale afterwards.
+void SetKnown(uint32_t typeId, uint32_t classId, int8_t isA);
+class ComponentList;
 }  // namespace detail
 
 class Component : public Object {
@@ -52,10 +68,10 @@ public:
     // This component as a T, or nullptr; `id` is LookupTypeId<T>(), taken once by a lookup's loop.
     template <class T>
     T* As(uint32_t id = detail::LookupTypeId<T>()) {
-        if (class_ && id < class_->isA.size()) {
-            if (int8_t known = class_->isA[id]; known != 0) return known > 0 ? Cast<T>() : nullptr;
-        }
-        return Learn<T>(id) ? Cast<T>() : nullptr;
+        int8_t known = detail::KnownFor(id)[classId_];
+        if (known == 0) [[unlikely]]
+            known = Learn<T>(id);
+        return known > 0 ? Cast<T>() : nullptr;
     }
 
     template <class T>
@@ -78,6 +94,7 @@ private:
     friend class Runtime;
     friend class SceneObject;
     friend class Behaviour;
+    friend class detail::ComponentList;
 
     template <class T>
     T* Cast() {
@@ -86,20 +103,22 @@ private:
         else
             return dynamic_cast<T*>(this);  // an interface beside Component
     }
+    // Kept out of line so the lookup loops stay small.
     template <class T>
-    bool Learn(uint32_t id) {
-        if (!class_) class_ = &detail::ClassOf(*this);
-        if (id >= class_->isA.size()) class_->isA.resize(id + 1, 0);
-        int8_t& known = class_->isA[id];
+    [[gnu::noinline]] int8_t Learn(uint32_t id) {
+        if (classId_ == 0) classId_ = detail::ClassIdOf(*this);
+        int8_t known = detail::KnownFor(id)[classId_];
+        if (known != 0) return known;
         if constexpr (std::is_base_of_v<T, Component>)
             known = 1;
-        else if (known == 0)
+        else
             known = dynamic_cast<T*>(this) ? 1 : -1;
-        return known > 0;
+        detail::SetKnown(id, classId_, known);
+        return known;
     }
 
     SceneObject* owner_ = nullptr;
-    detail::ComponentClass* class_ = nullptr;
+    uint32_t classId_ = 0;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;

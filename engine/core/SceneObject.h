@@ -15,6 +15,54 @@ namespace engine {
 class Scene;
 class Runtime;
 
+namespace detail {
+// An object's components, with each one's class id kept beside it (learnt by its first lookup), so a
+// lookup reads the ids as one flat array and touches a component only when it matches.
+class ComponentList {
+public:
+    using Owned = std::vector<std::unique_ptr<Component>>;
+    const Owned& All() const { return owned_; }
+    size_t size() const { return owned_.size(); }
+    Component& operator[](size_t i) const { return *owned_[i]; }
+    Owned::iterator begin() { return owned_.begin(); }
+    Owned::iterator end() { return owned_.end(); }
+    Owned::const_iterator begin() const { return owned_.begin(); }
+    Owned::const_iterator end() const { return owned_.end(); }
+
+    void push_back(std::unique_ptr<Component> c) {
+        classIds_.push_back(c->classId_);
+        owned_.push_back(std::move(c));
+    }
+    void emplace_back(Component* c) { push_back(std::unique_ptr<Component>(c)); }
+    Owned::iterator erase(Owned::iterator it) {
+        classIds_.erase(classIds_.begin() + (it - owned_.begin()));
+        return owned_.erase(it);
+    }
+
+    // The first component from `from` on that is a T and not being destroyed, or size().
+    template <class T>
+    size_t Next(size_t from) const {
+        const uint32_t id = LookupTypeId<T>();
+        const int8_t* known = KnownFor(id);
+        for (size_t i = from, n = classIds_.size(); i < n; ++i) {
+            int8_t isA = known[classIds_[i]];
+            if (isA < 0) continue;
+            if (isA == 0) [[unlikely]] {
+                isA = owned_[i]->Learn<T>(id);
+                classIds_[i] = owned_[i]->classId_;
+                known = KnownFor(id);  // learning may have grown the tables
+            }
+            if (isA > 0 && !owned_[i]->destroying_) return i;
+        }
+        return classIds_.size();
+    }
+
+private:
+    Owned owned_;
+    mutable std::vector<uint32_t> classIds_;
+};
+}  // namespace detail
+
 class SceneObject : public Object {
 public:
     explicit SceneObject(std::string name = "Object");
@@ -49,11 +97,8 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        const uint32_t id = detail::LookupTypeId<T>();
-        for (auto& c : components_)
-            if (auto* t = c->As<T>(id))
-                if (!c->IsDestroying()) return t;
-        return nullptr;
+        size_t i = components_.Next<T>(0);
+        return i < components_.size() ? components_[i].Cast<T>() : nullptr;
     }
     template <class T>
     bool TryGetComponent(T*& out) const {
@@ -63,10 +108,7 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        const uint32_t id = detail::LookupTypeId<T>();
-        for (auto& c : components_)
-            if (!c->IsDestroying())
-                if (auto* t = c->As<T>(id)) out.push_back(t);
+        CollectOwn(out);
         return out;
     }
     // Looks on this object, then up the parents; inactive objects only when asked.
@@ -96,7 +138,7 @@ public:
         return out;
     }
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_.All(); }
     SceneObject* ParentObject() const { return transform_.Parent() ? &transform_.Parent()->Owner() : nullptr; }
 
     // Whether the object takes part in the lifecycle yet (scene loads build the tree first).
@@ -109,11 +151,14 @@ private:
     friend class Component;
 
     template <class T>
+    void CollectOwn(std::vector<T*>& out) const {
+        for (size_t i = components_.Next<T>(0); i < components_.size(); i = components_.Next<T>(i + 1))
+            out.push_back(components_[i].Cast<T>());
+    }
+    template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto& c : components_)
-            if (!c->IsDestroying())
-                if (auto* t = c->As<T>()) out.push_back(t);
+        CollectOwn(out);
         for (auto* c : transform_.Children())
             if (!c->Owner().destroying_) c->Owner().CollectInChildren<T>(out, includeInactive);
     }
@@ -124,7 +169,7 @@ private:
     std::unique_ptr<Component> RemoveComponent(Component* c);
 
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    detail::ComponentList components_;
     Scene* scene_ = nullptr;
     Runtime* runtime_ = nullptr;
     std::string tag_ = "Untagged";

@@ -25,6 +25,9 @@ public:
     int Use() override { return 2; }
 };
 
+template <int N>
+class Kind : public Behaviour {};
+
 using LookupTest = engine::testing::RuntimeTest;
 
 TEST_F(LookupTest, FindsByExactTypeBaseAndInterface) {
@@ -69,6 +72,32 @@ TEST_F(LookupTest, SkipsDestroyedComponentsAndFollowsTheTree) {
     child.SetActive(false);
     EXPECT_EQ(root.GetComponentInChildren<Saw>(), nullptr);
     EXPECT_EQ(root.GetComponentInChildren<Saw>(true), second);
+}
+
+// Answers learnt early must survive the lookup tables growing for classes met later, and a component
+// leaving the list must not shift what the others are taken to be.
+TEST_F(LookupTest, StaysRightAsClassesAreAddedAndComponentsRemoved) {
+    auto& o = rt().CreateObject("crowded");
+    auto* first = o.AddComponent<Kind<0>>();
+    EXPECT_EQ(o.GetComponent<Kind<0>>(), first);
+    EXPECT_EQ(o.GetComponent<Kind<39>>(), nullptr);
+
+    std::vector<Behaviour*> added;
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (added.push_back(o.AddComponent<Kind<N + 1>>()), ...);
+        auto found = std::vector<Behaviour*>{o.GetComponent<Kind<N + 1>>()...};
+        EXPECT_EQ(found, added);
+    }
+    (std::make_integer_sequence<int, 39>{});
+    EXPECT_EQ(o.GetComponent<Kind<0>>(), first);
+    EXPECT_EQ(o.GetComponents<Behaviour>().size(), 40u);
+
+    rt().Step(0.02);
+    rt().DestroyImmediate(added[4]);  // Kind<5>
+    EXPECT_EQ(o.GetComponent<Kind<5>>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Kind<6>>(), added[5]);
+    EXPECT_EQ(o.GetComponent<Kind<39>>(), added[38]);
+    EXPECT_EQ(o.GetComponents<Behaviour>().size(), 39u);
 }
 
 }  // namespace
