@@ -59,9 +59,8 @@ const Json* SceneObjects(const Json& doc, const std::string& file, ProblemSink& 
 }
 
 bool IdScope::Add(const std::string& id, Object* object) {
-    if (ids_.count(id) || (outer_ && outer_->Find(id))) return false;
-    ids_.emplace(id, Ref<Object>(object));
-    return true;
+    if (outer_ && outer_->Find(id)) return false;
+    return ids_.try_emplace(id, Ref<Object>(object)).second;
 }
 
 Object* IdScope::Find(std::string_view id) const {
@@ -186,29 +185,34 @@ void ObjectTreeBuilder::CreateObject(Entry& e) {
     const Json& j = *e.json;
     const std::string& p = e.pointer;
     const bool isInstance = Member(j, "template") != nullptr;
-    static const std::vector<std::string_view> kKeys = {"id",     "name",      "tag",        "layer",
-                                                        "active", "transform", "components", "children"};
-    static const std::vector<std::string_view> kInstanceKeys = {
-        "template", "id", "name", "tag", "layer", "active", "transform", "overrides", "children"};
+    // One pass finds every known member and reports the others, in document order.
+    enum Key { kTemplate, kId, kName, kTag, kLayer, kActive, kTransform, kComponents, kOverrides, kChildren, kKeys };
+    static constexpr std::string_view kNames[kKeys] = {"template", "id",        "name",       "tag",       "layer",
+                                                       "active",   "transform", "components", "overrides", "children"};
+    const Json* member[kKeys] = {};
     for (auto it = j.begin(); it != j.end(); ++it) {
-        auto& keys = isInstance ? kInstanceKeys : kKeys;
-        if (std::find(keys.begin(), keys.end(), it.key()) != keys.end()) continue;
-        if (isInstance && it.key() == "components")
+        const std::string& key = it.key();
+        auto k = static_cast<size_t>(std::find(std::begin(kNames), std::end(kNames), key) - std::begin(kNames));
+        if (k < kKeys && k != (isInstance ? kComponents : kOverrides)) {
+            member[k] = &*it;
+            continue;
+        }
+        if (isInstance && k == kComponents)
             Report(p + "/components",
                    "an instance takes its components from the template: change them in \"overrides\"");
         else
-            Report(p + "/" + PointerSegment(it.key()), "unknown key '" + it.key() + "'");
+            Report(p + "/" + PointerSegment(key), "unknown key '" + key + "'");
     }
 
     std::string id;
-    if (const Json* v = Member(j, "id")) {
+    if (const Json* v = member[kId]) {
         if (v->is_string() && !v->get<std::string>().empty())
             id = v->get<std::string>();
         else
             Report(p + "/id", "expected a non-empty id string");
     }
     std::string name = id.empty() ? "Object" : id;
-    if (const Json* v = Member(j, "name")) {
+    if (const Json* v = member[kName]) {
         if (v->is_string())
             name = v->get<std::string>();
         else
@@ -224,7 +228,7 @@ void ObjectTreeBuilder::CreateObject(Entry& e) {
         if (original) {
             instance = std::make_shared<Instance>();
             made = rt_.CloneDormantTree(*original, parent, scene_, instance->map, instance->components);
-            if (Member(j, "name")) made->SetName(name);
+            if (member[kName]) made->SetName(name);
             pending_.push_back({{}, nullptr, nullptr, p, instance});
         }
     }
@@ -252,32 +256,32 @@ void ObjectTreeBuilder::CreateObject(Entry& e) {
                 if (!ids_.Add(partId, copy)) Report(p + "/id", "duplicate id '" + partId + "'");
             });
     }
-    if (const Json* v = Member(j, "tag")) {
+    if (const Json* v = member[kTag]) {
         if (v->is_string() && !v->get<std::string>().empty())
             o.SetTag(v->get<std::string>());
         else
             Report(p + "/tag", "expected a non-empty string");
     }
-    if (const Json* v = Member(j, "layer")) {
+    if (const Json* v = member[kLayer]) {
         // A huge unsigned value reads as negative here, so it fails the range test too.
         if (v->is_number_integer() && v->get<int64_t>() >= 0 && v->get<int64_t>() <= 31)
             o.SetLayer(static_cast<int>(v->get<int64_t>()));
         else
             Report(p + "/layer", "expected a layer number from 0 to 31");
     }
-    if (const Json* v = Member(j, "active")) {
+    if (const Json* v = member[kActive]) {
         if (v->is_boolean())
             o.SetActive(v->get<bool>());
         else
             Report(p + "/active", "expected a bool");
     }
-    if (const Json* v = Member(j, "transform")) ReadTransform(o, *v, p + "/transform");
+    if (const Json* v = member[kTransform]) ReadTransform(o, *v, p + "/transform");
     if (isInstance) {
-        if (const Json* v = Member(j, "overrides"); v && instance)
+        if (const Json* v = member[kOverrides]; v && instance)
             ReadOverrides(*v, p + "/overrides", o, *original, instance);
         return;
     }
-    if (const Json* v = Member(j, "components")) {
+    if (const Json* v = member[kComponents]) {
         if (!v->is_array()) {
             Report(p + "/components", "expected a list of components");
         } else {
@@ -334,9 +338,10 @@ void ObjectTreeBuilder::ReadOverrides(const Json& j, const std::string& p, Scene
 void ObjectTreeBuilder::ReadTransform(SceneObject& o, const Json& j, const std::string& pointer) {
     if (!j.is_object()) return Report(pointer, "expected an object {\"position\", \"rotation\", \"scale\"}");
     Transform& t = o.GetTransform();
+    ContentReadContext ctx(ids_, sink_, file_, pointer);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        ContentReadContext ctx(ids_, sink_, file_, pointer + "/" + PointerSegment(key));
+        ctx.Push(key);
         if (key == "position") {
             Vec3 v = t.LocalPosition();
             FieldCodec<Vec3>::Read(v, *it, ctx);
@@ -352,6 +357,7 @@ void ObjectTreeBuilder::ReadTransform(SceneObject& o, const Json& j, const std::
         } else {
             Report(pointer + "/" + PointerSegment(key), "unknown key '" + key + "'");
         }
+        ctx.Pop();
     }
 }
 
@@ -405,6 +411,8 @@ size_t ObjectTreeBuilder::ReadFields(size_t budget) {
     // References may name any object of the tree: fields wait until every object exists.
     if (!ObjectsDone()) return 0;
     size_t done = 0;
+    const TypeInfo* listed = nullptr;
+    std::vector<const FieldInfo*> fields;
     while (nextPending_ < pending_.size() && done < budget) {
         auto& f = pending_[nextPending_++];
         ++done;
@@ -414,12 +422,16 @@ size_t ObjectTreeBuilder::ReadFields(size_t budget) {
         }
         Component* c = f.component.Get();
         if (!c) continue;
+        if (f.type != listed) {
+            listed = f.type;
+            fields = f.type->AllFields();
+        }
         if (f.instance) {
             InstanceReadContext ctx(f.instance->map, ids_, sink_, file_, f.pointer);
-            detail::ReadFieldObject(f.type->AllFields(), static_cast<Object*>(c), *f.fields, ctx);
+            detail::ReadFieldObject(fields, static_cast<Object*>(c), *f.fields, ctx);
         } else {
             ContentReadContext ctx(ids_, sink_, file_, f.pointer);
-            detail::ReadFieldObject(f.type->AllFields(), static_cast<Object*>(c), *f.fields, ctx);
+            detail::ReadFieldObject(fields, static_cast<Object*>(c), *f.fields, ctx);
         }
     }
     return done;
