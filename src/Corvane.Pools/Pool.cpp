@@ -23,9 +23,8 @@ engine::SceneObject* Pool::Take() {
     }
     if (objects.empty()) InstantiateInPoolAmount(settings.IncreaseSize);
     if (objects.empty()) return nullptr;
-    engine::Ref<engine::SceneObject> front = objects.front();
+    engine::SceneObject* object = objects.front().Get();
     objects.pop_front();
-    engine::SceneObject* object = front.Get();
     // A destroyed entry leaves its id in `queued`; ids are never reused, so it can match nothing.
     if (object) queued.erase(object->InstanceId());
     if (!object || object->IsDestroying()) object = MakeCopy();
@@ -74,11 +73,10 @@ engine::SceneObject* Pool::Instantiate(const engine::Vec3& position, const engin
 void Pool::Destroy(engine::SceneObject* object) { Enqueue(object); }
 
 void Pool::Enqueue(engine::SceneObject* object) {
-    if (!engine::IsValid(object) || queued.contains(object->InstanceId())) return;
+    if (!engine::IsValid(object) || !queued.insert(object->InstanceId()).second) return;
     object->SetActive(false);
     OnPoolerDisable(object);
     objects.emplace_back(object);
-    queued.insert(object->InstanceId());
     OnEnqueue.Invoke(this, object);
 }
 
@@ -107,12 +105,13 @@ void Pool::InstantiateInPoolAmount(int amount) {
 }
 
 void Pool::OnPoolerEnable(engine::SceneObject* object) {
-    if (!object) return;
+    // Most pooled templates have no pooler: spare them the list the full lookup builds.
+    if (!object || !object->GetComponent<IPooler>()) return;
     for (IPooler* pooler : object->GetComponents<IPooler>()) pooler->OnPoolerEnable();
 }
 
 void Pool::OnPoolerDisable(engine::SceneObject* object) {
-    if (!object) return;
+    if (!object || !object->GetComponent<IPooler>()) return;
     for (IPooler* pooler : object->GetComponents<IPooler>()) pooler->OnPoolerDisable();
 }
 
