@@ -100,9 +100,8 @@ engine::SceneObject* PoolManager::Take(const std::string& name, const engine::Ve
     engine::SceneObject* object = nullptr;
     // An object destroyed while free stays listed until its turn; it is dropped, never handed out.
     while (!object && !list.objects.empty()) {
-        engine::Ref<engine::SceneObject> front = list.objects.front();
+        engine::SceneObject* candidate = list.objects.front().Get();
         list.objects.pop_front();
-        engine::SceneObject* candidate = front.Get();
         if (!candidate) continue;
         list.members.erase(candidate->InstanceId());
         if (!candidate->IsDestroying()) object = candidate;
@@ -162,7 +161,25 @@ void PoolManager::ReturnObjectToPool(engine::SceneObject* object) {
     // A routine cannot run on an inactive or departing manager: the object then stays where it is.
     if (!manager || manager->IsDestroying() || manager->Owner().IsDestroying() || !manager->Owner().ActiveInHierarchy())
         return;
-    manager->StartRoutine(manager->AddObjectToPool(engine::Ref<engine::SceneObject>(object)));
+    auto& routines = manager->GetRuntime().Routines();
+    // A stopped routine drops the returns it was serving, as stopping one routine per return would.
+    if (!routines.IsRunning(manager->returnsRoutine)) manager->queuedReturns.clear();
+    manager->queuedReturns.push_back({engine::Ref<engine::SceneObject>(object), manager->HandOutsOf(object),
+                                      manager->GetRuntime().Clock().frameCount});
+    if (!routines.IsRunning(manager->returnsRoutine))
+        manager->returnsRoutine = manager->StartRoutine(manager->ListQueuedReturns());
+}
+
+engine::Routine PoolManager::ListQueuedReturns() {
+    while (!queuedReturns.empty()) {
+        co_await engine::NextFrame{};
+        const uint64_t now = GetRuntime().Clock().frameCount;
+        while (!queuedReturns.empty() && queuedReturns.front().frame < now) {
+            QueuedReturn next = std::move(queuedReturns.front());
+            queuedReturns.pop_front();
+            ListReturned(next.object.Get(), next.handedOut);
+        }
+    }
 }
 
 engine::Routine PoolManager::AddObjectToPool(engine::Ref<engine::SceneObject> object) {
@@ -170,11 +187,15 @@ engine::Routine PoolManager::AddObjectToPool(engine::Ref<engine::SceneObject> ob
     // listing it would hand it out twice (the pre-fill lists its copies and also queues their returns).
     const uint64_t handedOut = HandOutsOf(object.Get());
     co_await engine::NextFrame{};
-    engine::SceneObject* target = object.Get();
-    if (!target || target->IsDestroying() || HandOutsOf(target) != handedOut) co_return;
-    ObjectPool* pool = PoolOfId(target->Name());
+    ListReturned(object.Get(), handedOut);
+}
+
+void PoolManager::ListReturned(engine::SceneObject* target, uint64_t handedOut) {
+    if (!target || target->IsDestroying() || HandOutsOf(target) != handedOut) return;
     auto list = pools.find(target->Name());
-    if (!pool || list == pools.end()) co_return;
+    if (list == pools.end()) return;
+    ObjectPool* pool = PoolOfId(target->Name());
+    if (!pool) return;
     target->GetTransform().SetParent(ContainerFor(*pool), true);
     if (list->second.members.insert(target->InstanceId()).second) list->second.objects.emplace_back(target);
 }
@@ -192,6 +213,7 @@ bool PoolManager::ShowLogs() {
 
 void PoolManager::OnDestroy() {
     StopAllRoutines();
+    queuedReturns.clear();
     if (!showLogs) return;
     std::string summary = "[PoolManager] Instantiations: ";
     bool first = true;

@@ -77,6 +77,19 @@ private:
     engine::Transform* ContainerFor(const ObjectPool& pool);
     static void EnsureCaller(engine::SceneObject& object);
     uint64_t HandOutsOf(const engine::SceneObject* object) const;
+    // Lists a returned object unless it was destroyed or handed out again since `handedOut` was read.
+    void ListReturned(engine::SceneObject* target, uint64_t handedOut);
+    engine::Routine ListQueuedReturns();
+
+    // Returns waiting for the frame after their deactivation, in the order they came; one routine serves
+    // them all, so a return costs no routine of its own.
+    struct QueuedReturn {
+        engine::Ref<engine::SceneObject> object;
+        uint64_t handedOut = 0;
+        uint64_t frame = 0;
+    };
+    std::deque<QueuedReturn> queuedReturns;
+    engine::RoutineHandle returnsRoutine;
 
     // Times each object was handed out from a free list, by instance id.
     std::unordered_map<int64_t, uint64_t> handOuts;

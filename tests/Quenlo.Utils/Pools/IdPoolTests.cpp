@@ -176,6 +176,27 @@ TEST_F(IdPoolTest, WithTheManagersObjectInactiveADeactivatedObjectStaysOutOfTheP
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "Routine couldn't be started"));
 }
 
+TEST_F(IdPoolTest, ReturnsPendingWhenTheManagerIsSwitchedOffAreDroppedAndLaterReturnsStillComeBackInOrder) {
+    AddPool("coin", 0);
+    PoolManager& m = Manager();
+    SceneObject* dropped = PoolManager::GetObject("coin", Vec3(0.f));
+    SceneObject* first = PoolManager::GetObject("coin", Vec3(0.f));
+    SceneObject* second = PoolManager::GetObject("coin", Vec3(0.f));
+    dropped->SetActive(false);
+    m.Owner().SetActive(false);
+    m.Owner().SetActive(true);
+    Frame();
+    first->SetActive(false);
+    Frame();
+    ASSERT_EQ(m.pools["coin"].Count(), 1u) << "the return switched off with the manager stays dropped";
+    second->SetActive(false);
+    EXPECT_EQ(m.pools["coin"].Count(), 1u) << "not before the next frame";
+    Frame();
+    ASSERT_EQ(m.pools["coin"].Count(), 2u);
+    EXPECT_EQ(PoolManager::GetObject("coin", Vec3(0.f)), first);
+    EXPECT_EQ(PoolManager::GetObject("coin", Vec3(0.f)), second);
+}
+
 TEST_F(IdPoolTest, ADuplicateIdIsSkippedAndTheRestOfTheGroupIsStillPrefilled) {
     AddPool("coin", 1);
     AddPool("coin", 3);
