@@ -35,6 +35,7 @@ public:
     }
     void emplace_back(Component* c) { push_back(std::unique_ptr<Component>(c)); }
     Owned::iterator erase(Owned::iterator it) {
+        lastType_ = kNoType;  // the indices after it shift
         classIds_.erase(classIds_.begin() + (it - owned_.begin()));
         return owned_.erase(it);
     }
@@ -43,6 +44,9 @@ public:
     template <class T>
     size_t Next(size_t from) const {
         const uint32_t id = LookupTypeId<T>();
+        // The first match found last time is still the first while nothing was removed: components are
+        // only appended, and one being destroyed never comes back.
+        if (from == 0 && lastType_ == id && !owned_[lastIndex_]->destroying_) return lastIndex_;
         const int8_t* known = KnownFor(id);
         for (size_t i = from, n = classIds_.size(); i < n; ++i) {
             int8_t isA = known[classIds_[i]];
@@ -52,14 +56,22 @@ public:
                 classIds_[i] = owned_[i]->classId_;
                 known = KnownFor(id);  // learning may have grown the tables
             }
-            if (isA > 0 && !owned_[i]->destroying_) return i;
+            if (isA > 0 && !owned_[i]->destroying_) {
+                if (from == 0) {
+                    lastType_ = id;
+                    lastIndex_ = static_cast<uint32_t>(i);
+                }
+                return i;
+            }
         }
         return classIds_.size();
     }
 
 private:
+    static constexpr uint32_t kNoType = UINT32_MAX;
     Owned owned_;
     mutable std::vector<uint32_t> classIds_;
+    mutable uint32_t lastType_ = kNoType, lastIndex_ = 0;  // the last lookup's type and first match
 };
 }  // namespace detail
 

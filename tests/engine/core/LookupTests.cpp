@@ -98,6 +98,16 @@ TEST_F(LookupTest, StaysRightAsClassesAreAddedAndComponentsRemoved) {
     EXPECT_EQ(o.GetComponent<Kind<6>>(), added[5]);
     EXPECT_EQ(o.GetComponent<Kind<39>>(), added[38]);
     EXPECT_EQ(o.GetComponents<Behaviour>().size(), 39u);
+
+    // A component removed before the first match moves it: the next lookup must still find the first.
+    auto& tools = rt().CreateObject("tools");
+    auto* lamp = tools.AddComponent<Lamp>();
+    auto* saw = tools.AddComponent<Saw>();
+    tools.AddComponent<Saw>();
+    EXPECT_EQ(tools.GetComponent<Saw>(), saw);
+    rt().DestroyImmediate(lamp);
+    EXPECT_EQ(tools.GetComponent<Saw>(), saw);
+    EXPECT_EQ(tools.GetComponent<IUsable>(), nullptr);
 }
 
 }  // namespace
