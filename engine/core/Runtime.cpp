@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "engine/core/HierarchyVersion.h"
@@ -13,12 +14,25 @@ Runtime* current = nullptr;
 
 // A pass runs over the components as they were when it began: a callback may destroy one at once (which
 // takes it out of the list and shifts the rest) or add one (which gets its own lifecycle as it is added).
-std::vector<Component*> ComponentsNow(const SceneObject& o) {
-    std::vector<Component*> list;
-    list.reserve(o.Components().size());
-    for (auto& c : o.Components()) list.push_back(c.get());
-    return list;
-}
+// Kept inline for the few components most objects have: activating a pooled object must not allocate.
+class ComponentsNow {
+public:
+    explicit ComponentsNow(const SceneObject& o) : size_(o.Components().size()) {
+        Component** out = inline_.data();
+        if (size_ > inline_.size()) {
+            spill_.resize(size_);
+            out = spill_.data();
+        }
+        for (auto& c : o.Components()) *out++ = c.get();
+    }
+    Component* const* begin() const { return size_ > inline_.size() ? spill_.data() : inline_.data(); }
+    Component* const* end() const { return begin() + size_; }
+
+private:
+    size_t size_;
+    std::array<Component*, 8> inline_;
+    std::vector<Component*> spill_;
+};
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
