@@ -23,8 +23,17 @@ public:
     }
     LifeHandle(const LifeHandle& o) : LifeHandle(o.life_) {}
     LifeHandle(LifeHandle&& o) noexcept : life_(std::exchange(o.life_, nullptr)) {}
-    LifeHandle& operator=(LifeHandle o) noexcept {
-        std::swap(life_, o.life_);
+    LifeHandle& operator=(const LifeHandle& o) {
+        if (o.life_) ++o.life_->refs;
+        Release();
+        life_ = o.life_;
+        return *this;
+    }
+    LifeHandle& operator=(LifeHandle&& o) noexcept {
+        if (this != &o) {
+            Release();
+            life_ = std::exchange(o.life_, nullptr);
+        }
         return *this;
     }
     ~LifeHandle() { Release(); }
