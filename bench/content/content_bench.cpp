@@ -159,14 +159,10 @@ BENCHMARK(BM_LoadScene)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("%zu bytes, 1000 objects:\n", TemplateText().size());
-    reporter.PrintRatio("template load", "BM_LoadTemplate", "BM_ParseJson", "<= 2x");
-    reporter.PrintRatio("template instantiate", "BM_InstantiateTemplate", "BM_ParseJson");
-    reporter.PrintRatio("scene load", "BM_LoadScene", "BM_ParseSceneJson", "<= 2x");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndPrint(argc, argv, [](const bench::MedianReporter& reporter) {
+        std::printf("%zu bytes, 1000 objects:\n", TemplateText().size());
+        reporter.PrintRatio("template load", "BM_LoadTemplate", "BM_ParseJson", "<= 2x");
+        reporter.PrintRatio("template instantiate", "BM_InstantiateTemplate", "BM_ParseJson");
+        reporter.PrintRatio("scene load", "BM_LoadScene", "BM_ParseSceneJson", "<= 2x");
+    });
 }

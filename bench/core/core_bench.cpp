@@ -268,25 +268,21 @@ BENCHMARK(BM_DestroyObjects)
 
 int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MedianReporter r;
-    benchmark::RunSpecifiedBenchmarks(&r);
-    r.PrintRatio("dispatch", "BM_FrameOfBehaviours", "BM_VirtualCallLoop", "<= 1.25x");
-    r.PrintRatio("routines", "BM_ResumeWaitingRoutines", "BM_ResumeBareCoroutines");
-    r.PrintRatio("GetComponent", "BM_GetComponent", "BM_ScanByTypeId", "<= 2x");
-    r.PrintRatio("event raise", "BM_EventRaise", "BM_FunctionLoop");
-    r.PrintRatio("Ref read", "BM_RefRead", "BM_RawPointerRead");
-    // Ten times the objects: 10x the time when linear.
-    r.PrintRatio("destroy roots, 10x objects", "BM_DestroyObjects/n:10000/children:0",
-                 "BM_DestroyObjects/n:1000/children:0", "~10x");
-    r.PrintRatio("destroy children, 10x objects", "BM_DestroyObjects/n:10000/children:1",
-                 "BM_DestroyObjects/n:1000/children:1", "~10x");
-    // The same past the caches, where 1,000 objects fit and 10,000 do not.
-    r.PrintRatio("destroy roots, 10x objects again", "BM_DestroyObjects/n:100000/children:0",
-                 "BM_DestroyObjects/n:10000/children:0", "~10x");
-    r.PrintRatio("destroy children, 10x objects again", "BM_DestroyObjects/n:100000/children:1",
-                 "BM_DestroyObjects/n:10000/children:1", "~10x");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndPrint(argc, argv, [](const bench::MedianReporter& r) {
+        r.PrintRatio("dispatch", "BM_FrameOfBehaviours", "BM_VirtualCallLoop", "<= 1.25x");
+        r.PrintRatio("routines", "BM_ResumeWaitingRoutines", "BM_ResumeBareCoroutines");
+        r.PrintRatio("GetComponent", "BM_GetComponent", "BM_ScanByTypeId", "<= 2x");
+        r.PrintRatio("event raise", "BM_EventRaise", "BM_FunctionLoop");
+        r.PrintRatio("Ref read", "BM_RefRead", "BM_RawPointerRead");
+        // Ten times the objects: 10x the time when linear.
+        r.PrintRatio("destroy roots, 10x objects", "BM_DestroyObjects/n:10000/children:0",
+                     "BM_DestroyObjects/n:1000/children:0", "~10x");
+        r.PrintRatio("destroy children, 10x objects", "BM_DestroyObjects/n:10000/children:1",
+                     "BM_DestroyObjects/n:1000/children:1", "~10x");
+        // The same past the caches, where 1,000 objects fit and 10,000 do not.
+        r.PrintRatio("destroy roots, 10x objects again", "BM_DestroyObjects/n:100000/children:0",
+                     "BM_DestroyObjects/n:10000/children:0", "~10x");
+        r.PrintRatio("destroy children, 10x objects again", "BM_DestroyObjects/n:100000/children:1",
+                     "BM_DestroyObjects/n:10000/children:1", "~10x");
+    });
 }

@@ -156,11 +156,7 @@ BENCHMARK(RebuildOneTile)->Name("rebuild_one_tile")->Unit(benchmark::kMicrosecon
 
 int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("crowd update", "crowd_update/engine", "crowd_update/bare_detour");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndPrint(argc, argv, [](const bench::MedianReporter& reporter) {
+        reporter.PrintRatio("crowd update", "crowd_update/engine", "crowd_update/bare_detour");
+    });
 }

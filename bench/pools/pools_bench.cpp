@@ -100,15 +100,11 @@ BENCHMARK(BM_IdPoolTakeAndGiveBack)->Arg(100)->Arg(10000)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* n : {"/100", "/10000"}) {
-        std::string plain = std::string("BM_InstantiateAndDestroy") + n;
-        reporter.PrintRatio("template pool", std::string("BM_TemplatePoolTakeAndGiveBack") + n, plain, "<= 0.2x");
-        reporter.PrintRatio("id pool", std::string("BM_IdPoolTakeAndGiveBack") + n, plain, "<= 0.2x");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndPrint(argc, argv, [](const bench::MedianReporter& reporter) {
+        for (const char* n : {"/100", "/10000"}) {
+            std::string plain = std::string("BM_InstantiateAndDestroy") + n;
+            reporter.PrintRatio("template pool", std::string("BM_TemplatePoolTakeAndGiveBack") + n, plain, "<= 0.2x");
+            reporter.PrintRatio("id pool", std::string("BM_IdPoolTakeAndGiveBack") + n, plain, "<= 0.2x");
+        }
+    });
 }

@@ -173,20 +173,17 @@ BENCHMARK(BM_HudRaycast)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MedianReporter r;
-    benchmark::RunSpecifiedBenchmarks(&r);
-    const double empty = r.Median("BM_EmptyFrame");
-    const char* names[] = {"unchanged", "one text changed", "one item resized", "pointer moving", "world changed"};
-    for (int i = 0; i <= kWorldChanged; ++i) {
-        const double t = r.Median("BM_HudFrame/change:" + std::to_string(i));
-        if (t <= 0 || empty <= 0) continue;
-        std::printf("UI per frame, %s: %.4f ms (frame %.4f ms less empty frame %.4f ms)%s\n", names[i],
-                    (t - empty) / 1000.0, t / 1000.0, empty / 1000.0, i == kUnchanged ? "  goal <= 0.05 ms" : "");
-    }
-    if (double t = r.Median("BM_HudLayoutPass"); t > 0) std::printf("UI layout pass, unchanged: %.4f ms\n", t / 1000.0);
-    if (double t = r.Median("BM_HudRaycast"); t > 0) std::printf("UI raycast at the mouse: %.4f ms\n", t / 1000.0);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndPrint(argc, argv, [](const bench::MedianReporter& r) {
+        const double empty = r.Median("BM_EmptyFrame");
+        const char* names[] = {"unchanged", "one text changed", "one item resized", "pointer moving", "world changed"};
+        for (int i = 0; i <= kWorldChanged; ++i) {
+            const double t = r.Median("BM_HudFrame/change:" + std::to_string(i));
+            if (t <= 0 || empty <= 0) continue;
+            std::printf("UI per frame, %s: %.4f ms (frame %.4f ms less empty frame %.4f ms)%s\n", names[i],
+                        (t - empty) / 1000.0, t / 1000.0, empty / 1000.0, i == kUnchanged ? "  goal <= 0.05 ms" : "");
+        }
+        if (double t = r.Median("BM_HudLayoutPass"); t > 0)
+            std::printf("UI layout pass, unchanged: %.4f ms\n", t / 1000.0);
+        if (double t = r.Median("BM_HudRaycast"); t > 0) std::printf("UI raycast at the mouse: %.4f ms\n", t / 1000.0);
+    });
 }
