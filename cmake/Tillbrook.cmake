@@ -22,6 +22,12 @@ function(tillbrook_library target)
     add_library(${target} SHARED ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    # Every symbol must come from the LINKS list, so a library that uses one it does not list fails to link
+    # instead of borrowing it from whatever the executable happens to load. The sanitizer runtimes live in
+    # the executable only, so sanitizer builds leave their references open.
+    if(NOT TILLBROOK_SANITIZE AND NOT TILLBROOK_TSAN)
+      target_link_options(${target} PRIVATE -Wl,-z,defs)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
