@@ -18,7 +18,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs) {
             if (r.error_occurred) continue;
-            Times& t = times_[r.run_name.str()];
+            // Looked up by name and arguments alone: a benchmark's own `MinTime` adds a suffix.
+            auto name = r.run_name;
+            name.min_time.clear();
+            Times& t = times_[name.str()];
             if (r.run_type == Run::RT_Iteration) {
                 t.runs.push_back(r.GetAdjustedCPUTime());
                 t.wallRuns.push_back(r.GetAdjustedRealTime());

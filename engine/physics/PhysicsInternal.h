@@ -6,9 +6,9 @@
 
 #include <array>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +60,7 @@ struct ColliderProxy {
     bool attachDirty = true;
     bool queued = false;   // on the world's list of proxies to sync
     size_t shapeSlot = 0;  // in the world's shape copies
+    uint64_t changed = 0;  // the pair search after its last move or reshape
 
     btCollisionObject queryObject;                    // always, in the query world
     std::unique_ptr<btCollisionObject> staticObject;  // a solid collider without a body, in the dynamics world
@@ -125,12 +126,6 @@ struct PairKey {
     friend bool operator==(const PairKey&, const PairKey&) = default;
 };
 
-struct PairState {
-    Ref<Collider> a, b;
-    uint64_t serial = 0;
-    bool entered = false;  // Enter has been delivered (or is being delivered)
-};
-
 // A solid contact found this step, before it is turned into each side's Collision.
 struct RawContact {
     Vec3 pointA{0.f}, pointB{0.f};
@@ -139,23 +134,35 @@ struct RawContact {
     float impulse = 0.f;
 };
 
-struct FoundPair {
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const noexcept {
+        uint64_t h = static_cast<uint64_t>(k.a) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(k.b) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+        return static_cast<size_t>(h ^ (k.trigger ? 0xA5A5A5A5ull : 0ull));
+    }
+};
+
+// A pair touching now (or until its exit is raised). Its contact list keeps its capacity from step to
+// step, so a pair that stays in contact costs no allocation.
+struct PairState {
     PairKey key;
-    ColliderProxy* a = nullptr;  // lower instance id
-    ColliderProxy* b = nullptr;
-    std::vector<RawContact> contacts;  // solid pairs
+    Ref<Collider> a, b;
+    uint64_t serial = 0;
+    uint64_t seen = 0;                 // the last pair search that found it touching
+    bool entered = false;              // Enter has been delivered (or is being delivered)
+    bool fresh = true;                 // found for the first time: Enter is still to be raised
+    std::vector<RawContact> contacts;  // solid pairs, this step's
     Vec3 velocityA{0.f}, velocityB{0.f};
 };
 
 enum class ContactPhase { Enter, Stay, Exit };
 
+// Contact points and velocities are read from the pair's state at delivery; an exit has none.
 struct ContactEvent {
     ContactPhase phase;
     PairKey key;
     uint64_t serial = 0;
     Ref<Collider> a, b;
-    std::vector<RawContact> contacts;
-    Vec3 velocityA{0.f}, velocityB{0.f};
 };
 
 class QueryDispatcher;
@@ -180,8 +187,24 @@ struct WorldImpl final : TransformObserver {
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;  // registration order
     std::vector<std::unique_ptr<BodyProxy>> bodies;
-    std::map<PairKey, PairState> pairs;
+    std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
+    // The pairs in delivery order (triggers first, then by key); sorted again only when pairs arrive.
+    std::vector<PairState*> pairOrder;
+    bool pairOrderSorted = true;
     uint64_t pairSerial = 0;
+    // Counts pair searches. A collider placed or reshaped after search N is stamped N + 1; a trigger pair
+    // whose two colliders are both stamped no later than its last test keeps that test's result.
+    uint64_t findRound = 0;
+    std::vector<ContactEvent> exits, enters, stays;
+    // One set of delivery buffers per nesting level (a handler can destroy a collider, whose exits are
+    // delivered at once), each kept between steps.
+    struct DeliveryScratch {
+        std::vector<Ref<Behaviour>> behaviours;
+        Collision collision;
+    };
+    std::vector<std::unique_ptr<DeliveryScratch>> deliveryScratch;
+    size_t deliveryDepth = 0;
+    btAlignedObjectArray<btPersistentManifold*> manifoldScratch;
     uint64_t queryStamp = 0;
     Vec3 gravity{0.f, -9.81f, 0.f};
     std::vector<Collider*> scratch;
@@ -260,10 +283,11 @@ struct WorldImpl final : TransformObserver {
     void Step(float dt);
     void ApplyForces(BodyProxy& b, float dt);
     void WriteBack();
-    void FindPairs(std::vector<FoundPair>& out);
-    void RaiseContacts(std::vector<FoundPair>& found);
-    void Deliver(std::vector<ContactEvent>& events);
-    void DeliverToSide(const ContactEvent& e, bool sideA);
+    void FindPairs();
+    PairState& TouchPair(ColliderProxy* a, ColliderProxy* b, bool trigger);
+    void RaiseContacts();
+    void Deliver(std::span<const ContactEvent> events);
+    void DeliverToSide(const ContactEvent& e, bool sideA, const PairState* state);
     bool PairAllowed(const ColliderProxy& a, const ColliderProxy& b) const;
 
     // ---- queries ----

@@ -75,6 +75,20 @@ public:
             DropAlgorithm(pair, d);
             return;
         }
+        // Neither collider moved nor changed since this pair's last test: its manifold still holds that
+        // test's points (static trigger spots resting on a static floor are most pairs of a scene).
+        const auto tested = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
+        if (pair.m_algorithm && a->changed <= tested && b->changed <= tested) return;
+        pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(self.world.findRound));
+        // Bullet's manifolds keep points from earlier tests (not every algorithm refreshes them): emptied
+        // first, a manifold holds only what this test found, so a trigger pair touches only while the
+        // shapes overlap now.
+        if (pair.m_algorithm) {
+            auto& manifolds = self.world.manifoldScratch;
+            manifolds.resizeNoInitialize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
         defaultNearCallback(pair, d, info);
     }
 };
@@ -94,6 +108,14 @@ public:
     }
 };
 
+// Every query object's bounds are refreshed where the world places or reshapes it, so the pair search
+// refreshes none.
+class QueryWorld final : public btCollisionWorld {
+public:
+    using btCollisionWorld::btCollisionWorld;
+    void updateAabbs() override {}
+};
+
 // Only pairs with a trigger in them are tracked in the query world; solid pairs belong to the dynamics.
 struct TriggerPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -109,7 +131,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     dynamics = std::make_unique<DynamicsWorld>(dynDispatcher.get(), &dynBroadphase, &solver, &config);
     dynamics->setGravity(ToBt(gravity));
     queryDispatcher = std::make_unique<QueryDispatcher>(&config, *this);
-    queries = std::make_unique<btCollisionWorld>(queryDispatcher.get(), &queryBroadphase, &config);
+    queries = std::make_unique<QueryWorld>(queryDispatcher.get(), &queryBroadphase, &config);
     queries->setForceUpdateAllAabbs(false);
     queryFilter = std::make_unique<TriggerPairFilter>();
     queryBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(queryFilter.get());
@@ -184,16 +206,18 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
     ColliderProxy* p = PhysicsAccess::Proxy(c);
     if (!p) return;
     std::vector<ContactEvent> exits;
+    auto involved = [&](const PairKey& k) { return k.a == p->id || k.b == p->id; };
+    std::erase_if(pairOrder, [&](const PairState* s) { return involved(s->key); });
     for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->first.a == p->id || it->first.b == p->id) {
+        if (involved(it->first)) {
             if (it->second.entered && !silent)
-                exits.push_back(
-                    {ContactPhase::Exit, it->first, it->second.serial, it->second.a, it->second.b, {}, {}, {}});
+                exits.push_back({ContactPhase::Exit, it->first, it->second.serial, it->second.a, it->second.b});
             it = pairs.erase(it);
         } else {
             ++it;
         }
     }
+    std::sort(exits.begin(), exits.end(), [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
     if (silent) {
         // From a destructor: the body's other parts may be gone too, so only unhook this shape.
         if (BodyProxy* b = p->body) {
@@ -367,6 +391,7 @@ void WorldImpl::SyncCollider(ColliderProxy& p) {
     }
     bool roleChanged = false;
     if (p.collider->isTrigger != p.trigger) {
+        p.changed = findRound + 1;
         p.trigger = p.collider->isTrigger;
         // Re-adding lets the broadphase filter see the new kind.
         queries->removeCollisionObject(&p.queryObject);
@@ -389,6 +414,7 @@ void WorldImpl::SyncCollider(ColliderProxy& p) {
 }
 
 void WorldImpl::RebuildShape(ColliderProxy& p) {
+    p.changed = findRound + 1;
     BuiltShape old = std::move(p.built);
     p.built = BuildShape(p.desc, p.scale, p.collider->Owner().Name().c_str());
     auto* cache = queryBroadphase.getOverlappingPairCache();
@@ -483,6 +509,7 @@ btTransform RelativePose(const btTransform& shapePose, const Transform& bodyObje
 }  // namespace
 
 void WorldImpl::UpdatePose(ColliderProxy& p) {
+    p.changed = findRound + 1;
     p.pose = ShapePose(p.desc, p.built, *p.transform);
     p.queryObject.setWorldTransform(p.pose);
     queries->updateSingleAabb(&p.queryObject);
@@ -720,9 +747,8 @@ void WorldImpl::Step(float dt) {
     dynamics->stepSimulation(dt, 0, dt);
     WriteBack();
     SyncChanged();
-    std::vector<FoundPair> found;
-    FindPairs(found);
-    RaiseContacts(found);
+    FindPairs();
+    RaiseContacts();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -752,14 +778,28 @@ Vec3 PointVelocity(const btCollisionObject* o, const btVector3& point) {
 }
 }  // namespace
 
-void WorldImpl::FindPairs(std::vector<FoundPair>& out) {
-    out.clear();
+PairState& WorldImpl::TouchPair(ColliderProxy* a, ColliderProxy* b, bool trigger) {
+    PairKey key{a->id, b->id, trigger};
+    auto [it, added] = pairs.try_emplace(key);
+    PairState& s = it->second;
+    if (added) {
+        s.key = key;
+        s.a = a->collider;
+        s.b = b->collider;
+        s.serial = ++pairSerial;
+        pairOrder.push_back(&s);
+        pairOrderSorted = false;
+    }
+    if (s.seen != findRound) {
+        s.seen = findRound;
+        s.contacts.clear();
+    }
+    return s;
+}
+
+void WorldImpl::FindPairs() {
+    ++findRound;
     queries->computeOverlappingPairs();
-    // Bullet's manifolds keep points from earlier steps (not every algorithm refreshes them, and the
-    // broadphase drops a parted pair only some steps later): emptied first, a manifold holds only what
-    // this step's narrow phase found, so a trigger pair touches only while the shapes overlap now.
-    for (int i = 0; i < queryDispatcher->getNumManifolds(); ++i)
-        queryDispatcher->getManifoldByIndexInternal(i)->clearManifold();
     queryDispatcher->dispatchAllCollisionPairs(queryBroadphase.getOverlappingPairCache(), queries->getDispatchInfo(),
                                                queryDispatcher.get());
     for (int i = 0; i < queryDispatcher->getNumManifolds(); ++i) {
@@ -772,14 +812,9 @@ void WorldImpl::FindPairs(std::vector<FoundPair>& out) {
         ColliderProxy* b = ProxyOf(m->getBody1());
         if (!a || !b || a->Destroying() || b->Destroying()) continue;
         if (a->id > b->id) std::swap(a, b);
-        FoundPair f;
-        f.key = {a->id, b->id, true};
-        f.a = a;
-        f.b = b;
-        out.push_back(std::move(f));
+        TouchPair(a, b, true);
     }
 
-    std::map<PairKey, size_t> solidIndex;
     for (int i = 0; i < dynDispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dynDispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
@@ -804,91 +839,68 @@ void WorldImpl::FindPairs(std::vector<FoundPair>& out) {
                 std::swap(va, vb);
                 c.normalOnB = -c.normalOnB;
             }
-            PairKey key{a->id, b->id, false};
-            auto [it, added] = solidIndex.try_emplace(key, out.size());
-            if (added) {
-                FoundPair f;
-                f.key = key;
-                f.a = a;
-                f.b = b;
-                f.velocityA = va;
-                f.velocityB = vb;
-                out.push_back(std::move(f));
+            PairState& s = TouchPair(a, b, false);
+            if (s.contacts.empty()) {
+                s.velocityA = va;
+                s.velocityB = vb;
             }
-            out[it->second].contacts.push_back(c);
+            s.contacts.push_back(c);
         }
     }
-    std::sort(out.begin(), out.end(), [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
-    // Two manifolds of one trigger pair (not expected, but harmless) collapse into one.
-    out.erase(
-        std::unique(out.begin(), out.end(), [](const FoundPair& x, const FoundPair& y) { return x.key == y.key; }),
-        out.end());
 }
 
-void WorldImpl::RaiseContacts(std::vector<FoundPair>& found) {
-    std::vector<ContactEvent> exits, enters, stays;
-    auto prev = pairs.begin();
-    size_t cur = 0;
-    auto ended = [&](std::map<PairKey, PairState>::iterator it) {
-        if (it->second.entered)
-            exits.push_back({ContactPhase::Exit, it->first, it->second.serial, it->second.a, it->second.b, {}, {}, {}});
-        return pairs.erase(it);
-    };
-    auto event = [&](ContactPhase phase, FoundPair& f, uint64_t serial) {
-        ContactEvent e{phase,      f.key,       serial,     Ref<Collider>(f.a->collider), Ref<Collider>(f.b->collider),
-                       f.contacts, f.velocityA, f.velocityB};
-        return e;
-    };
-    while (prev != pairs.end() || cur < found.size()) {
-        if (cur >= found.size() || (prev != pairs.end() && prev->first < found[cur].key)) {
-            prev = ended(prev);
-        } else if (prev == pairs.end() || found[cur].key < prev->first) {
-            FoundPair& f = found[cur++];
-            PairState s;
-            s.a = f.a->collider;
-            s.b = f.b->collider;
-            s.serial = ++pairSerial;
-            prev = std::next(pairs.emplace_hint(prev, f.key, s));
-            enters.push_back(event(ContactPhase::Enter, f, s.serial));
-            stays.push_back(event(ContactPhase::Stay, f, s.serial));
-        } else {
-            FoundPair& f = found[cur++];
-            stays.push_back(event(ContactPhase::Stay, f, prev->second.serial));
-            ++prev;
-        }
-    }
+void WorldImpl::RaiseContacts() {
     // Leaving first, then arriving, then staying; triggers before solid contacts within each.
-    auto order = [](const ContactEvent& x, const ContactEvent& y) {
-        if (x.key.trigger != y.key.trigger) return x.key.trigger;
-        return x.key < y.key;
-    };
-    std::stable_sort(exits.begin(), exits.end(), order);
-    std::stable_sort(enters.begin(), enters.end(), order);
-    std::stable_sort(stays.begin(), stays.end(), order);
-    std::vector<ContactEvent> all;
-    all.reserve(exits.size() + enters.size() + stays.size());
-    for (auto* list : {&exits, &enters, &stays})
-        for (auto& e : *list) all.push_back(std::move(e));
-    Deliver(all);
+    if (!pairOrderSorted) {
+        std::sort(pairOrder.begin(), pairOrder.end(), [](const PairState* x, const PairState* y) {
+            if (x->key.trigger != y->key.trigger) return x->key.trigger;
+            return x->key < y->key;
+        });
+        pairOrderSorted = true;
+    }
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    bool parted = false;
+    for (PairState*& s : pairOrder) {
+        if (s->seen != findRound) {
+            if (s->entered) exits.push_back({ContactPhase::Exit, s->key, s->serial, s->a, s->b});
+            PairKey key = s->key;
+            pairs.erase(key);
+            s = nullptr;
+            parted = true;
+            continue;
+        }
+        if (s->fresh) {
+            s->fresh = false;
+            enters.push_back({ContactPhase::Enter, s->key, s->serial, s->a, s->b});
+        }
+        stays.push_back({ContactPhase::Stay, s->key, s->serial, s->a, s->b});
+    }
+    if (parted) std::erase(pairOrder, nullptr);
+    Deliver(exits);
+    Deliver(enters);
+    Deliver(stays);
 }
 
-void WorldImpl::Deliver(std::vector<ContactEvent>& events) {
-    auto current = [&](const ContactEvent& e) {
+void WorldImpl::Deliver(std::span<const ContactEvent> events) {
+    auto current = [&](const ContactEvent& e) -> PairState* {
         auto it = pairs.find(e.key);
         return it != pairs.end() && it->second.serial == e.serial ? &it->second : nullptr;
     };
     for (auto& e : events) {
+        PairState* s = nullptr;
         if (e.phase != ContactPhase::Exit) {
-            PairState* s = current(e);
+            s = current(e);
             if (!s) continue;
             if (e.phase == ContactPhase::Enter)
                 s->entered = true;
             else if (!s->entered)
                 continue;
         }
-        DeliverToSide(e, true);
-        if (e.phase != ContactPhase::Exit && !current(e)) continue;
-        DeliverToSide(e, false);
+        DeliverToSide(e, true, s);
+        if (e.phase != ContactPhase::Exit && !(s = current(e))) continue;
+        DeliverToSide(e, false, s);
     }
 }
 
@@ -897,15 +909,16 @@ bool Receives(const Collider& c) {
     return !c.IsDestroying() && !c.Owner().IsDestroying() && c.Owner().ActiveInHierarchy();
 }
 
-Collision MakeCollision(const ContactEvent& e, Collider& self, Collider& other, bool sideA) {
-    Collision col;
+// Fills `col` in place: its contact list keeps its capacity from one delivery to the next.
+void MakeCollision(Collision& col, const PairState* s, Collider& self, Collider& other, bool sideA) {
     col.collider = &other;
     col.rigidbody = other.AttachedRigidbody();
-    Vec3 vSelf = sideA ? e.velocityA : e.velocityB;
-    Vec3 vOther = sideA ? e.velocityB : e.velocityA;
-    if (!e.contacts.empty()) col.relativeVelocity = vOther - vSelf;
-    col.contacts.reserve(e.contacts.size());
-    for (auto& c : e.contacts) {
+    col.relativeVelocity = Vec3(0.f);
+    col.impulse = Vec3(0.f);
+    col.contacts.clear();
+    if (!s || s->contacts.empty()) return;
+    col.relativeVelocity = sideA ? s->velocityB - s->velocityA : s->velocityA - s->velocityB;
+    for (auto& c : s->contacts) {
         ContactPoint p;
         p.point = (c.pointA + c.pointB) * 0.5f;
         p.normal = sideA ? c.normalOnB : -c.normalOnB;
@@ -915,19 +928,33 @@ Collision MakeCollision(const ContactEvent& e, Collider& self, Collider& other, 
         col.impulse += p.normal * c.impulse;
         col.contacts.push_back(std::move(p));
     }
-    return col;
 }
 }  // namespace
 
-void WorldImpl::DeliverToSide(const ContactEvent& e, bool sideA) {
+void WorldImpl::DeliverToSide(const ContactEvent& e, bool sideA, const PairState* state) {
     Collider* self = (sideA ? e.a : e.b).Get();
     Collider* other = (sideA ? e.b : e.a).Get();
     if (!self || !other || !Receives(*self)) return;
     SceneObject* targets[2] = {&self->Owner(), nullptr};
     if (Rigidbody* rb = self->AttachedRigidbody(); rb && &rb->Owner() != targets[0]) targets[1] = &rb->Owner();
-    Collision collision;
-    if (!e.key.trigger) collision = MakeCollision(e, *self, *other, sideA);
-    std::vector<Ref<Behaviour>> behaviours;
+    if (deliveryDepth == deliveryScratch.size()) deliveryScratch.push_back(std::make_unique<DeliveryScratch>());
+    DeliveryScratch& scratch = *deliveryScratch[deliveryDepth];
+    struct Nest {
+        WorldImpl& w;
+        DeliveryScratch& s;
+        explicit Nest(WorldImpl& world, DeliveryScratch& sc) : w(world), s(sc) { ++w.deliveryDepth; }
+        ~Nest() {
+            --w.deliveryDepth;
+            // Weak references only, but released so the freed objects' liveness records can go.
+            s.behaviours.clear();
+            s.collision.contacts.clear();
+            s.collision.collider = nullptr;
+            s.collision.rigidbody = nullptr;
+        }
+    } nest(*this, scratch);
+    Collision& collision = scratch.collision;
+    if (!e.key.trigger) MakeCollision(collision, state, *self, *other, sideA);
+    std::vector<Ref<Behaviour>>& behaviours = scratch.behaviours;
     const uint32_t behaviourId = LookupTypeId<Behaviour>();
     for (SceneObject* target : targets) {
         if (!target) continue;

@@ -282,6 +282,67 @@ TEST_F(Contacts, TurningIntoATriggerSwitchesTheKindOfContact) {
     (void)floor;
 }
 
+// A pair resting untouched keeps its stays; any later change to either side, however small, is seen.
+struct RestingChange {
+    const char* name;
+    void (*part)(BoxCollider& zone, BoxCollider& visitor);  // ends the overlap
+    void (*rejoin)(BoxCollider& zone, BoxCollider& visitor);
+};
+
+class RestingPair : public PhysicsTest, public ::testing::WithParamInterface<RestingChange> {};
+
+TEST_P(RestingPair, KeepsStayingUntilEitherSideChanges) {
+    auto& zone = Box("Zone", {0, 0, 0}, Vec3(2.f), true);
+    auto& visitor = Box("Visitor", {1.4f, 0, 0});  // overlaps the zone by 0.1
+    Record(zone.Owner());
+    Steps(1);
+    events.clear();
+    Steps(6);
+    EXPECT_EQ(Only(events, "Zone:"), Strings(6, "Zone:TriggerStay:Visitor"));
+
+    events.clear();
+    GetParam().part(zone, visitor);
+    Steps(2);
+    EXPECT_EQ(Only(events, "Zone:"), Strings{"Zone:TriggerExit:Visitor"});
+
+    events.clear();
+    GetParam().rejoin(zone, visitor);
+    Steps(2);
+    EXPECT_EQ(Only(events, "Zone:"),
+              (Strings{"Zone:TriggerEnter:Visitor", "Zone:TriggerStay:Visitor", "Zone:TriggerStay:Visitor"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingPair,
+    ::testing::Values(RestingChange{"VisitorMoved",
+                                    [](BoxCollider&, BoxCollider& v) {
+                                        v.GetTransform().SetPosition({1.6f, 0, 0});
+                                    },
+                                    [](BoxCollider&, BoxCollider& v) {
+                                        v.GetTransform().SetPosition({1.4f, 0, 0});
+                                    }},
+                      RestingChange{"ZoneResized", [](BoxCollider& z, BoxCollider&) { z.size = Vec3(1.6f); },
+                                    [](BoxCollider& z, BoxCollider&) { z.size = Vec3(2.f); }},
+                      RestingChange{"VisitorCentreEdited",
+                                    [](BoxCollider&, BoxCollider& v) {
+                                        v.center = {0.3f, 0, 0};
+                                    },
+                                    [](BoxCollider&, BoxCollider& v) {
+                                        v.center = {0, 0, 0};
+                                    }},
+                      RestingChange{"VisitorScaled",
+                                    [](BoxCollider&, BoxCollider& v) { v.GetTransform().SetLocalScale(Vec3(0.5f)); },
+                                    [](BoxCollider&, BoxCollider& v) { v.GetTransform().SetLocalScale(Vec3(1.f)); }},
+                      RestingChange{"ZoneTurned",
+                                    [](BoxCollider& z, BoxCollider&) {
+                                        z.size = {2.f, 2.f, 0.5f};
+                                        z.GetTransform().SetEulerAngles({0, 90, 0});
+                                    },
+                                    [](BoxCollider& z, BoxCollider&) {
+                                        z.GetTransform().SetEulerAngles({0, 0, 0});
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Made between frames inside a zone: its Start runs before its first contact and first FixedUpdate.
 class StartProbe : public Recorder {
 public:
