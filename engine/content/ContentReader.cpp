@@ -193,15 +193,11 @@ void ObjectTreeBuilder::CreateObject(Entry& e) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         auto k = static_cast<size_t>(std::find(std::begin(kNames), std::end(kNames), key) - std::begin(kNames));
-        if (k < kKeys && k != (isInstance ? kComponents : kOverrides)) {
+        if (k < kKeys && (isInstance || k != kOverrides)) {
             member[k] = &*it;
             continue;
         }
-        if (isInstance && k == kComponents)
-            Report(p + "/components",
-                   "an instance takes its components from the template: change them in \"overrides\"");
-        else
-            Report(p + "/" + PointerSegment(key), "unknown key '" + key + "'");
+        Report(p + "/" + PointerSegment(key), "unknown key '" + key + "'");
     }
 
     std::string id;
@@ -276,11 +272,8 @@ void ObjectTreeBuilder::CreateObject(Entry& e) {
             Report(p + "/active", "expected a bool");
     }
     if (const Json* v = member[kTransform]) ReadTransform(o, *v, p + "/transform");
-    if (isInstance) {
-        if (const Json* v = member[kOverrides]; v && instance)
-            ReadOverrides(*v, p + "/overrides", o, *original, instance);
-        return;
-    }
+    // An instance's own components come after the template's, so overrides never name them.
+    if (const Json* v = member[kOverrides]; v && instance) ReadOverrides(*v, p + "/overrides", o, *original, instance);
     if (const Json* v = member[kComponents]) {
         if (!v->is_array()) {
             Report(p + "/components", "expected a list of components");

@@ -200,7 +200,8 @@ bool SimulatedPublisherSdk::Show(AdKind kind, Completion completion, PublisherRe
     }
     SlotOf(kind).loading = false;
     const auto& ad = SettingsOf(kind);
-    Log::Info("Publisher SDK: showing a {} for {} s", ToString(kind), std::max(0.f, ad.showSeconds));
+    Log::Info("Publisher SDK: showing {} {} for {} s", kind == AdKind::Interstitial ? "an" : "a", ToString(kind),
+              std::max(0.f, ad.showSeconds));
     showing_ = Showing{kind, Now() + ad.showSeconds, std::move(completion)};
     if (ad.showSeconds <= 0.f) Finish(ad.outcome);
     return true;

@@ -102,9 +102,10 @@ const BrokenCase kCases[] = {
     {"override of a component the template lacks", "scenes/S.json",
      R"({"objects": [{"template": "ok.tpl", "overrides": {"Test.Marker": {"note": "x"}}}]})",
      "scenes/S.json: /objects/0/overrides/Test.Marker: template 'ok.tpl' has no component 'Test.Marker'"},
-    {"components on an instance", "scenes/S.json", R"({"objects": [{"template": "ok.tpl", "components": []}]})",
-     "scenes/S.json: /objects/0/components: an instance takes its components from the template: change them in "
-     "\"overrides\""},
+    {"override of a component the instance adds", "scenes/S.json",
+     R"({"objects": [{"template": "ok.tpl", "components": [{"type": "Test.Marker"}],
+                      "overrides": {"Test.Marker": {"note": "x"}}}]})",
+     "scenes/S.json: /objects/0/overrides/Test.Marker: template 'ok.tpl' has no component 'Test.Marker'"},
     {"template that instances itself", "templates/t.json", R"({"id": "t", "children": [{"template": "t"}]})",
      "templates/t.json: /children/0/template: template 't' contains itself through this instance"},
     {"forwarding to a method of another argument kind", "scenes/S.json",

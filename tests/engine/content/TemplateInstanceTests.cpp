@@ -23,13 +23,14 @@ const char* kShelfTemplate = R"({"id": "tpl.shelf", "name": "Shelf",
                                {"type": "Test.Marker", "id": "tpl.shelf.slot.marker", "fields": {"note": "slot"}}]}]})";
 
 // Three shelves: overrides by type and by id, a reference between instances, an override that names a part
-// of the template (it means this instance's copy), an added child, an inactive instance.
+// of the template (it means this instance's copy), an added component and child, an inactive instance.
 const char* kInstanced = R"({"objects": [
   {"template": "tpl.shelf", "id": "s1", "name": "Shelf1", "transform": {"position": [1, 0, 0]},
    "overrides": {"Test.Probe": {"speed": 5, "buddy": "s2/tpl.shelf.probe"},
                  "tpl.shelf.slot.marker": {"note": "left"}}},
   {"template": "tpl.shelf", "id": "s2", "name": "Shelf2", "transform": {"position": [2, 0, 0], "rotation": [0, 90, 0]},
    "overrides": {"tpl.shelf.slot.probe": {"speed": 3, "target": "tpl.shelf.slot"}},
+   "components": [{"type": "Test.Marker", "id": "s2.note", "fields": {"note": "added"}}],
    "children": [{"id": "extra", "name": "Extra",
                  "components": [{"type": "Test.Probe", "fields": {"target": "s1/tpl.shelf.slot"}}]}]},
   {"template": "tpl.shelf", "id": "s3", "name": "Shelf3", "active": false, "tag": "Spare", "layer": 4}
@@ -44,7 +45,8 @@ const char* kWrittenOut = R"({"objects": [
                                 {"type": "Test.Marker", "id": "s1/tpl.shelf.slot.marker", "fields": {"note": "left"}}]}]},
   {"id": "s2", "name": "Shelf2", "transform": {"position": [2, 0, 0], "rotation": [0, 90, 0]},
    "components": [{"type": "Test.Probe", "id": "s2/tpl.shelf.probe",
-                   "fields": {"speed": 2, "target": "s2/tpl.shelf.slot", "buddy": "s2/tpl.shelf.slot.probe", "config": "cfg"}}],
+                   "fields": {"speed": 2, "target": "s2/tpl.shelf.slot", "buddy": "s2/tpl.shelf.slot.probe", "config": "cfg"}},
+                  {"type": "Test.Marker", "id": "s2.note", "fields": {"note": "added"}}],
    "children": [{"id": "s2/tpl.shelf.slot", "name": "Slot",
                  "components": [{"type": "Test.Probe", "id": "s2/tpl.shelf.slot.probe",
                                  "fields": {"target": "s2/tpl.shelf.slot", "speed": 3}},

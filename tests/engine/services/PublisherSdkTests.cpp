@@ -72,6 +72,18 @@ TEST_F(PublisherSdkTest, AShownAdCompletesOnTheUnscaledClockWithItsOutcome) {
     }
 }
 
+TEST_F(PublisherSdkTest, TheShowLineNamesTheAdWithItsArticle) {
+    Sdk().Settings().interstitial.showSeconds = 3.f;
+    Sdk().Settings().rewardedVideo.showSeconds = 3.f;
+    Sdk().RequestLoad(AdKind::Interstitial, true);
+    ASSERT_TRUE(Sdk().ShowInterstitial({}, 0.f, true));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Publisher SDK: showing an interstitial for 3 s"));
+    rt().StepSeconds(3.5);
+    Sdk().RequestLoad(AdKind::RewardedVideo, true);
+    ASSERT_TRUE(ShowRewarded());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Publisher SDK: showing a rewarded video for 3 s"));
+}
+
 TEST_F(PublisherSdkTest, ThePanelClosesOrSkipsTheShownAd) {
     Sdk().Settings().rewardedVideo.showSeconds = 30.f;
     Sdk().RequestLoad(AdKind::RewardedVideo, true);
