@@ -1,6 +1,6 @@
 #include "src/game/Cameras/IntroVcam.h"
 
-#include "src/game/Cameras/CutscenePause.h"
+#include "src/game/CutscenePause.h"
 
 namespace Quenlo::Tillbrook::Cameras {
 

@@ -1,6 +1,6 @@
 #include "src/game/Cameras/VcamSimpleCutscene.h"
 
-#include "src/game/Cameras/CutscenePause.h"
+#include "src/game/CutscenePause.h"
 #include "src/game/Singletons/CameraManager.h"
 
 namespace Quenlo::Tillbrook::Cameras {
@@ -51,6 +51,7 @@ engine::Routine VcamSimpleCutscene::CutsceneRoutine() {
     }
     hasPlayedCutscene = true;
     OnCutsceneStarted.Invoke();
+    CutscenePause::OnCutsceneStarted.Invoke(this);
     OnAnyCutsceneStarted.Invoke(this);
     for (size_t i = 0; i < orderedListOfVcams.size(); ++i) {
         CameraManager::SetActiveVcam(orderedListOfVcams[i].vcam.Get());
@@ -69,6 +70,7 @@ void VcamSimpleCutscene::Finish() {
         CutscenePause::Release();
     }
     OnCutsceneEnded.Invoke();
+    CutscenePause::OnCutsceneEnded.Invoke(this);
     OnAnyCutsceneEnded.Invoke(this);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/physics/Collider.h"
 #include "src/game/Cashier/CashierManager.h"
 #include "src/game/Customers/Customer.h"
-#include "src/game/NPC/NpcCashier.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Products/ProductPricesComponent.h"
 #include "src/game/Singletons/SceneParameters.h"
@@ -198,7 +197,7 @@ void CashierBehavior::CashierEntered(engine::Collider* collider) {
         SetPlayerInStation(true);
         if (ignoresPlayer) return;
     } else {
-        npcCashierHere.Reset(Carried<NPC::NpcCashier>(collider));
+        npcCashierHere.Reset(Carried<ICashierStaff>(collider));
     }
     SetCashiersHere(cashiersHere + 1);
     UpdateCashierIcon();

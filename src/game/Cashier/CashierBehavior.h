@@ -15,21 +15,17 @@
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Utils/GameEvent.h"
 #include "src/Quenlo.Utils/Timers/CooldownTimerBehaviour.h"
+#include "src/game/Cashier/ICashierStaff.h"
 #include "src/game/ColliderHelper.h"
+#include "src/game/Customers/ICheckout.h"
 
-namespace Quenlo::Tillbrook::Customers {
-class Customer;
-}
 namespace Quenlo::Tillbrook::Singletons {
 struct CashierParameters;
-}
-namespace Quenlo::Tillbrook::NPC {
-class NpcCashier;
 }
 
 namespace Quenlo::Tillbrook::Cashier {
 
-class CashierBehavior : public engine::Behaviour {
+class CashierBehavior : public engine::Behaviour, public Customers::ICheckout {
 public:
     using Customer = Customers::Customer;
     using ShoppingCartEvent = engine::Event<Quenlo::Bank::Inventory*>;
@@ -83,9 +79,14 @@ public:
     std::vector<Customer*> CustomersOnQueue();
 
     // The customer's queue point, or nothing.
-    bool EnterCustomerOnQueue(Customer* customer, engine::Vec3& point);
-    bool GetCustomersPositionOnQueue(const Customer* customer, engine::Vec3& point);
-    void RemoveCustomerFromQueue(Customer* customer);
+    bool EnterCustomerOnQueue(Customer* customer, engine::Vec3& point) override;
+    bool GetCustomersPositionOnQueue(const Customer* customer, engine::Vec3& point) override;
+    void RemoveCustomerFromQueue(Customer* customer) override;
+
+    CashierBehavior* Counter() override { return this; }
+    const std::string& CounterName() const override { return Owner().Name(); }
+    engine::Event<>& CustomerLeftQueue() override { return OnCustomerLeftQueue; }
+    engine::Event<Customer*>& CustomerTimerEnded() override { return OnCustomerTimerEnded; }
     void ActivateCashier();
 
     static void Describe(engine::Schema<CashierBehavior>& s);
@@ -116,7 +117,8 @@ private:
 
     int32_t accumulatedPayout = 0;
     float timeWhenNextPayout = 0.f;
-    engine::Ref<NPC::NpcCashier> npcCashierHere;
+    // The NPC cashier in the station (any staff handing its multipliers), none for the player.
+    engine::Ref<ICashierStaff> npcCashierHere;
     std::vector<engine::Ref<Customer>> customersOnQueue;
     std::vector<engine::Ref<Customer>> customersBeingAttended;
 };

@@ -7,6 +7,14 @@
 
 namespace Quenlo::Tillbrook::Cashier {
 
+namespace {
+// Customers head for the counter this manager chooses.
+[[maybe_unused]] const bool chooserSet = (Customers::ICheckout::SetChooser([]() -> Customers::ICheckout* {
+                                              return CashierManager::CashierWithLeastPeopleOnQueue();
+                                          }),
+                                          true);
+}  // namespace
+
 void CashierManager::AddCashier(CashierBehavior* cashier) {
     auto* manager = Instance();
     if (manager && cashier) manager->listOfCashiers.emplace_back(cashier);

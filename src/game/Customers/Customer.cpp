@@ -4,8 +4,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "src/game/Cashier/CashierBehavior.h"
-#include "src/game/Cashier/CashierManager.h"
 #include "src/game/Customers/CustomerMovementNavmesh.h"
 #include "src/game/Customers/CustomerRoutingAndInteraction.h"
 
@@ -43,14 +41,14 @@ void Customer::OnDestroy() {
 void Customer::Attended(CashierBehavior* cashier) { OnAttend.Invoke(cashier); }
 
 void Customer::GoToCashiers() {
-    auto* cashier = Cashier::CashierManager::CashierWithLeastPeopleOnQueue();
+    auto* cashier = ICheckout::WithLeastPeopleOnQueue();
     pickedCashier.Reset(cashier);
     if (!cashier) {
         engine::Log::Error(Owner().Name() + " client received a null cashier!");
         return;
     }
-    cashier->OnCustomerTimerEnded.Add(this, &Customer::OnCashierFinishedTimer);
-    OnGoingToCashier.Invoke(cashier);
+    cashier->CustomerTimerEnded().Add(this, &Customer::OnCashierFinishedTimer);
+    OnGoingToCashier.Invoke(cashier->Counter());
 }
 
 void Customer::OnCashierFinishedTimer(Customer* customer) {
@@ -59,7 +57,7 @@ void Customer::OnCashierFinishedTimer(Customer* customer) {
     OnAnyFinishedPayingCashier.Invoke(shoppingCart.Get());
     if (auto* cashier = pickedCashier.Get()) {
         cashier->RemoveCustomerFromQueue(this);
-        cashier->OnCustomerTimerEnded.Remove(this, &Customer::OnCashierFinishedTimer);
+        cashier->CustomerTimerEnded().Remove(this, &Customer::OnCashierFinishedTimer);
     }
     if (auto* routing = CustomerRoutingAndInteraction())
         routing->Leave();
@@ -78,7 +76,7 @@ void Customer::CustomerLeaves() {
 void Customer::LeaveQueue() {
     auto* cashier = pickedCashier.Get();
     if (!cashier) return;
-    cashier->OnCustomerTimerEnded.Remove(this, &Customer::OnCashierFinishedTimer);
+    cashier->CustomerTimerEnded().Remove(this, &Customer::OnCashierFinishedTimer);
     engine::Vec3 slot;
     if (cashier->GetCustomersPositionOnQueue(this, slot)) cashier->RemoveCustomerFromQueue(this);
 }

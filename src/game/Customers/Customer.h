@@ -9,10 +9,7 @@
 #include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Inventory.h"
 #include "src/Quenlo.Bank/Resource.h"
-
-namespace Quenlo::Tillbrook::Cashier {
-class CashierBehavior;
-}
+#include "src/game/Customers/ICheckout.h"
 
 namespace Quenlo::Tillbrook::Customers {
 
@@ -60,7 +57,8 @@ public:
     void Attended(CashierBehavior* cashier);
     void OnCashierFinishedTimer(Customer* customer);
     void CustomerLeaves();
-    CashierBehavior* PickedCashier() const { return pickedCashier.Get(); }
+    CashierBehavior* PickedCashier() const { return pickedCashier ? pickedCashier->Counter() : nullptr; }
+    ICheckout* PickedCheckout() const { return pickedCashier.Get(); }
     // The parts on the same object, looked up on first use.
     Customers::CustomerMovementNavmesh* CustomerMovementNavmesh();
     Customers::CustomerRoutingAndInteraction* CustomerRoutingAndInteraction();
@@ -71,7 +69,7 @@ protected:
     void Start() override;
     void OnDestroy() override;
 
-    engine::Ref<CashierBehavior> pickedCashier;
+    engine::Ref<ICheckout> pickedCashier;
 
 private:
     // A customer that goes while it still stands in a queue takes its place with it.

@@ -11,7 +11,6 @@
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
-#include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Customers/Customer.h"
 #include "src/game/Customers/CustomerRoutingAndInteraction.h"
 #include "src/game/ExtensionMethods.h"
@@ -73,7 +72,7 @@ void CustomerMovementNavmesh::OnDestroy() {
         customer->OnGoingToCashier.Remove(this, &CustomerMovementNavmesh::OnGoingToCashier);
     PauseState::OnPause.Remove(this, &CustomerMovementNavmesh::StopMovement);
     ResumeState::OnResume.Remove(this, &CustomerMovementNavmesh::RestartMovement);
-    if (auto* c = cashier.Get()) c->OnCustomerLeftQueue.Remove(this, &CustomerMovementNavmesh::UpdateQueuePosition);
+    if (auto* c = cashier.Get()) c->CustomerLeftQueue().Remove(this, &CustomerMovementNavmesh::UpdateQueuePosition);
 }
 
 void CustomerMovementNavmesh::Update() {
@@ -143,16 +142,19 @@ void CustomerMovementNavmesh::OnLookingForShelf(Shelves::Shelf* shelf) {
     ChangeDestination(shelf->GetClosestInteractionArea(GetTransform().Position()));
 }
 
+// The counter named is the one the customer picked; its queue is reached through the customer's checkout.
 void CustomerMovementNavmesh::OnGoingToCashier(CashierBehavior* newCashier) {
-    if (!newCashier) return;
+    auto* customer = Customer();
+    auto* checkout = customer ? customer->PickedCheckout() : nullptr;
+    if (!newCashier || !checkout || checkout->Counter() != newCashier) return;
     isOnCashier = true;
-    cashier.Reset(newCashier);
+    cashier.Reset(checkout);
     engine::Vec3 slot;
-    if (newCashier->EnterCustomerOnQueue(Customer(), slot)) {
+    if (checkout->EnterCustomerOnQueue(customer, slot)) {
         ChangeDestination(slot);
-        newCashier->OnCustomerLeftQueue.Add(this, &CustomerMovementNavmesh::UpdateQueuePosition);
+        checkout->CustomerLeftQueue().Add(this, &CustomerMovementNavmesh::UpdateQueuePosition);
     } else {
-        engine::Log::Error(Owner().Name() + " tried to reach " + newCashier->Owner().Name() +
+        engine::Log::Error(Owner().Name() + " tried to reach " + checkout->CounterName() +
                            " cashier, but received a null position.");
     }
 }
@@ -171,7 +173,7 @@ void CustomerMovementNavmesh::ForgetCashier() {
     auto* c = cashier.Get();
     cashier.Reset();
     if (!c) return;
-    c->OnCustomerLeftQueue.Remove(this, &CustomerMovementNavmesh::UpdateQueuePosition);
+    c->CustomerLeftQueue().Remove(this, &CustomerMovementNavmesh::UpdateQueuePosition);
     // Walking out of a queue (the market closing, say) frees the place for those behind.
     engine::Vec3 slot;
     if (auto* customer = Customer(); customer && c->GetCustomersPositionOnQueue(customer, slot))

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Types.h"
 #include "src/game/Customers/CustomerAspect.h"
+#include "src/game/Customers/ICheckout.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -18,9 +19,6 @@ class Tutorial;
 }
 namespace Quenlo::Tillbrook::Shelves {
 class Shelf;
-}
-namespace Quenlo::Tillbrook::Cashier {
-class CashierBehavior;
 }
 
 namespace Quenlo::Tillbrook::Customers {
@@ -56,7 +54,7 @@ public:
     // Authoring check: the agent gets the walking parameters.
     void ValidateInEditor() { UpdateAgentParameters(); }
 
-    CashierBehavior* Cashier() const { return cashier.Get(); }
+    CashierBehavior* Cashier() const { return cashier ? cashier->Counter() : nullptr; }
     const engine::Vec3& SpawnPosition() const { return spawnPosition; }
     const engine::Vec3& TargetPosition() const { return targetPosition; }
     bool IsLeaving() const { return isLeaving; }
@@ -81,7 +79,7 @@ private:
     engine::Routine CheckForEndOfRouteRoutine();
     engine::Routine RestartMovementAfter(float seconds);
 
-    engine::Ref<CashierBehavior> cashier;
+    engine::Ref<ICheckout> cashier;
     engine::Vec3 spawnPosition{0.f};
     engine::Vec3 targetPosition{0.f};
     bool isLeaving = false;

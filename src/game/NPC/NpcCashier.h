@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "src/game/Cashier/ICashierStaff.h"
 
 namespace Quenlo::Tillbrook::Cashier {
 class CashierBehavior;
@@ -14,7 +15,7 @@ class CashierBehavior;
 
 namespace Quenlo::Tillbrook::NPC {
 
-class NpcCashier : public engine::Behaviour {
+class NpcCashier : public engine::Behaviour, public Cashier::ICashierStaff {
 public:
     engine::Ref<Cashier::CashierBehavior> cashierBeingAttended;
 
@@ -23,8 +24,8 @@ public:
     engine::Event<> OnNpcLeftCashier;
 
     bool IsInCashierStation() const { return cashierBeingAttended.Get() != nullptr; }
-    virtual float CashierSpeedMultiplier() const { return 1.f; }
-    virtual float CashierEarningsMultiplier() const { return 1.f; }
+    float CashierSpeedMultiplier() const override { return 1.f; }
+    float CashierEarningsMultiplier() const override { return 1.f; }
 
     static void Describe(engine::Schema<NpcCashier>&) {}
 };

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "src/Quenlo.Levels/LevelStates.h"
-#include "src/game/Cameras/VcamSimpleCutscene.h"
+#include "src/game/CutscenePause.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Singletons/CameraManager.h"
@@ -50,8 +50,8 @@ void PlayerJoystickMovement::Subscribe(bool add) {
     bind(Levels::LoseState::OnLose, &Movement::OnLose);
     bind(Levels::WinState::OnWin, &Movement::OnWin);
     bind(UI::UIRewardableInterstitial::OnRewardableButtonPressed, &Movement::OnRewardableButtonPressed);
-    bind(Cameras::VcamSimpleCutscene::OnAnyCutsceneStarted, &Movement::CutsceneStarted);
-    bind(Cameras::VcamSimpleCutscene::OnAnyCutsceneEnded, &Movement::CutsceneEnded);
+    bind(Cameras::CutscenePause::OnCutsceneStarted, &Movement::CutsceneStarted);
+    bind(Cameras::CutscenePause::OnCutsceneEnded, &Movement::CutsceneEnded);
     bind(UI::UIUpgradeScreen::OnAnyUpgradeScreenOpened, &Movement::UpgradeScreenOpened);
     bind(UI::UIUpgradeScreen::OnAnyUpgradeScreenClosed, &Movement::UpgradeScreenClosed);
 }

@@ -1,4 +1,4 @@
-#include "src/game/Cameras/CutscenePause.h"
+#include "src/game/CutscenePause.h"
 
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
