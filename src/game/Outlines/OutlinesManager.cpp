@@ -1,0 +1,9 @@
+#include "src/game/Outlines/OutlinesManager.h"
+
+namespace Quenlo {
+
+void OutlinesManager::Describe(engine::Schema<OutlinesManager>& s) { s.Field("Cache", &OutlinesManager::Cache); }
+
+}  // namespace Quenlo
+
+ENGINE_REGISTER_TYPE(Quenlo::OutlinesManager, "Quenlo.OutlinesManager", Quenlo::Utils::SingletonBase)
