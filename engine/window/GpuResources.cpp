@@ -47,6 +47,7 @@ struct Vertex {
     float position[3];
     float normal[3];
     float uv[2];
+    float smooth[3];  // UV channel 3: the outline shader's smoothed normal
 };
 
 void BindVertexAttributes() {
@@ -54,6 +55,7 @@ void BindVertexAttributes() {
     FloatAttribute(0, 3, stride, offsetof(Vertex, position));
     FloatAttribute(1, 3, stride, offsetof(Vertex, normal));
     FloatAttribute(2, 2, stride, offsetof(Vertex, uv));
+    FloatAttribute(kSmoothNormalLocation, 3, stride, offsetof(Vertex, smooth));
 }
 
 void UploadArrays(GpuMesh& gpu, const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices,
@@ -178,11 +180,14 @@ void GpuResources::Upload(GpuMesh& gpu, const Mesh& mesh, GLuint instanceBuffer)
     const auto& nrm = mesh.Normals();
     std::vector<Vec2> uv;
     mesh.GetUVs(0, uv);
+    std::vector<Vec3> smooth;
+    mesh.GetUVs(3, smooth);
     std::vector<Vertex> vertices(pos.size());
     for (size_t i = 0; i < pos.size(); ++i) {
         Vec3 n = i < nrm.size() ? nrm[i] : Vec3(0, 1, 0);
         Vec2 t = i < uv.size() ? uv[i] : Vec2(0.f);
-        vertices[i] = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {t.x, t.y}};
+        Vec3 s = i < smooth.size() ? smooth[i] : Vec3(0.f);
+        vertices[i] = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {t.x, t.y}, {s.x, s.y, s.z}};
     }
     std::vector<uint32_t> indices;
     indices.reserve(mesh.Triangles().size());
@@ -194,10 +199,10 @@ void GpuResources::Upload(GpuMesh& gpu, const Mesh& mesh, GLuint instanceBuffer)
 
 const GpuMesh& GpuResources::Quad(GLuint instanceBuffer) {
     if (!quad_.vao) {
-        std::vector<Vertex> v = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 0}},
-                                 {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 0}},
-                                 {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 1}},
-                                 {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1}}};
+        std::vector<Vertex> v = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 0}, {0, 0, 0}},
+                                 {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 0}, {0, 0, 0}},
+                                 {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 1}, {0, 0, 0}},
+                                 {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1}, {0, 0, 0}}};
         UploadArrays(quad_, v, {0, 1, 2, 0, 2, 3}, instanceBuffer);
     }
     return quad_;

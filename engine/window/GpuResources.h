@@ -61,6 +61,9 @@ private:
     GpuMesh quad_;
 };
 
+// The vertex attribute holding UV channel 3 (zero where the mesh has none).
+constexpr GLuint kSmoothNormalLocation = 9;
+
 // Per-instance data of the scene shaders: a model matrix, a colour and an emission colour.
 struct InstanceData {
     float model[16];

@@ -101,6 +101,35 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The outline fill: the mesh pushed out along its smoothed normal (UV channel 3, the mesh normal where
+// that is unset) by "_OutlineWidth" pixels on screen, in one colour.
+const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 9) in vec3 aSmooth;
+uniform mat4 uViewProjection;
+uniform vec2 uViewport;
+uniform float uWidth;
+out vec4 vColor;
+void main() {
+    vec3 n = dot(aSmooth, aSmooth) > 0.0 ? aSmooth : aNormal;
+    vec4 clip = uViewProjection * iModel * vec4(aPosition, 1.0);
+    vec4 pushed = uViewProjection * vec4(transpose(inverse(mat3(iModel))) * n, 0.0);
+    vec2 direction = length(pushed.xy) > 1e-6 ? normalize(pushed.xy) : vec2(0.0);
+    clip.xy += direction * uWidth * 2.0 / uViewport * clip.w;
+    vColor = iColor;
+    gl_Position = clip;
+}
+)";
+
+const char* kOutlineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 const char* kLineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -128,6 +157,38 @@ InstanceData Instance(const Mat4& model, const Color& color, const Color& emissi
     Put(d.color, color);
     Put(d.emission, emission);
     return d;
+}
+
+// Materials of these shaders draw an object's outline: the mask marks the object in the stencil buffer,
+// the fill draws the pushed-out shell where the mask did not mark.
+constexpr const char* kOutlineMaskShader = "Outline/Mask";
+constexpr const char* kOutlineFillShader = "Outline/Fill";
+
+// A material's "_ZTest" depth-comparison code (1 never ... 8 always, 0 disabled) as OpenGL's function;
+// materials without one test less-or-equal.
+GLenum DepthFunctionOf(const Material* m) {
+    if (!m || !m->HasFloat("_ZTest")) return GL_LEQUAL;
+    switch (static_cast<int>(m->GetFloat("_ZTest"))) {
+        case 1:
+            return GL_NEVER;
+        case 2:
+            return GL_LESS;
+        case 3:
+            return GL_EQUAL;
+        case 4:
+            return GL_LEQUAL;
+        case 5:
+            return GL_GREATER;
+        case 6:
+            return GL_NOTEQUAL;
+        case 7:
+            return GL_GEQUAL;
+        case 0:
+        case 8:
+            return GL_ALWAYS;
+        default:
+            return GL_LEQUAL;
+    }
 }
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -172,6 +233,10 @@ void SetMatrix(GLuint program, const char* name, const Mat4& m) {
 
 struct SceneDrawer::Item {
     enum class Kind { Mesh, Sprite, Particles } kind = Kind::Mesh;
+    // Outline passes draw after the other items of their queue's pass: masks first, then fills.
+    enum class Pass { Mask = 0, Standard = 1, Fill = 2 } pass = Pass::Standard;
+    GLenum depthFunction = GL_LEQUAL;
+    float outlineWidth = 0.f;
     const GpuMesh* mesh = nullptr;
     const Material* material = nullptr;
     GLuint texture = 0;
@@ -192,12 +257,14 @@ struct SceneDrawer::Batch {
     int mode = kLit;
     bool textured = false;
     size_t first = 0, count = 0;  // in scratch_
+    GLenum depthFunction = GL_LEQUAL;
 };
 
 SceneDrawer::SceneDrawer(GpuResources& gpu) : gpu_(gpu) {
     lit_ = BuildProgram("scene", kSceneVertex, kSceneFragment);
     depth_ = BuildProgram("shadow", kDepthVertex, kDepthFragment);
     lines_ = BuildProgram("lines", kLineVertex, kLineFragment);
+    outline_ = BuildProgram("outline", kOutlineVertex, kOutlineFragment);
     glGenBuffers(1, &instanceBuffer_);
 
     glGenTextures(1, &shadowMap_);
@@ -227,6 +294,7 @@ SceneDrawer::~SceneDrawer() {
     glDeleteProgram(lit_);
     glDeleteProgram(depth_);
     glDeleteProgram(lines_);
+    glDeleteProgram(outline_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowMap_);
@@ -279,7 +347,30 @@ void SceneDrawer::Collect(const RenderRegistry& registry) {
             if (!item.mesh) continue;
             item.bounds = r->GetBounds();
             item.center = item.bounds.center;
-            item.instance = Instance(world, look.color, look.emission);
+            // Every material slot draws the whole mesh, in slot order, each with its own depth test.
+            const std::vector<Material*> materials = r->SharedMaterials();
+            for (size_t slot = 0; slot < std::max<size_t>(materials.size(), 1); ++slot) {
+                const Material* m = slot < materials.size() ? materials[slot] : nullptr;
+                if (slot > 0 && !m) continue;
+                Item drawn = item;
+                drawn.material = m;
+                drawn.queue = m ? m->renderQueue : 2000;
+                drawn.depthFunction = DepthFunctionOf(m);
+                Look own = slot == 0 ? look : LookOf(*r, m);
+                drawn.texture = gpu_.TextureFor(own.texture);
+                drawn.textured = own.texture != nullptr;
+                Color color = own.color;
+                if (m && m->shader == kOutlineMaskShader) {
+                    drawn.pass = Item::Pass::Mask;
+                } else if (m && m->shader == kOutlineFillShader) {
+                    drawn.pass = Item::Pass::Fill;
+                    color = m->GetColor("_OutlineColor");
+                    drawn.outlineWidth = m->GetFloat("_OutlineWidth");
+                }
+                drawn.instance = Instance(world, color, own.emission);
+                items_.push_back(std::move(drawn));
+            }
+            continue;
         }
         items_.push_back(std::move(item));
     }
@@ -289,7 +380,7 @@ void SceneDrawer::DrawShadowMap() {
     Bounds box;
     bool any = false;
     for (auto& item : items_)
-        if (item.kind == Item::Kind::Mesh && item.queue < kTransparentQueue) {
+        if (item.kind == Item::Kind::Mesh && item.queue < kTransparentQueue && item.pass == Item::Pass::Standard) {
             if (!any) box = item.bounds;
             box.Encapsulate(item.bounds);
             any = true;
@@ -317,9 +408,9 @@ void SceneDrawer::DrawShadowMap() {
     std::vector<Batch> batches;
     scratch_.clear();
     for (auto& item : items_)
-        if (item.kind == Item::Kind::Mesh && item.queue < kTransparentQueue) {
+        if (item.kind == Item::Kind::Mesh && item.queue < kTransparentQueue && item.pass == Item::Pass::Standard) {
             if (batches.empty() || batches.back().mesh != item.mesh)
-                batches.push_back({item.mesh, 0, kLit, false, scratch_.size(), 0});
+                batches.push_back({item.mesh, 0, kLit, false, scratch_.size(), 0, GL_LEQUAL});
             scratch_.push_back(item.instance);
             ++batches.back().count;
         }
@@ -371,16 +462,18 @@ void SceneDrawer::DrawCamera(Camera& camera) {
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearStencil(0);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: {
             const Color& c = camera.backgroundColor;
             glClearColor(c.r, c.g, c.b, c.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
         }
         case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
         case CameraClearFlags::Nothing:
             break;
@@ -393,10 +486,13 @@ void SceneDrawer::DrawCamera(Camera& camera) {
     std::vector<const Item*> opaque, transparent;
     for (auto& item : items_) {
         if (!camera.SeesLayer(item.layer)) continue;
-        (item.queue < kTransparentQueue && item.kind == Item::Kind::Mesh ? opaque : transparent).push_back(&item);
+        const bool isOpaque =
+            item.queue < kTransparentQueue && item.kind == Item::Kind::Mesh && item.pass == Item::Pass::Standard;
+        (isOpaque ? opaque : transparent).push_back(&item);
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
         if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->depthFunction != b->depthFunction) return a->depthFunction < b->depthFunction;
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
         if (a->material != b->material) return a->material < b->material;
         return a->texture < b->texture;
@@ -406,8 +502,10 @@ void SceneDrawer::DrawCamera(Camera& camera) {
     const Material* lastMaterial = nullptr;
     for (const Item* item : opaque) {
         Batch* last = batches.empty() ? nullptr : &batches.back();
-        if (!last || last->mesh != item->mesh || last->texture != item->texture || lastMaterial != item->material)
-            batches.push_back({item->mesh, item->texture, kLit, item->textured, scratch_.size(), 0});
+        if (!last || last->mesh != item->mesh || last->texture != item->texture || lastMaterial != item->material ||
+            last->depthFunction != item->depthFunction)
+            batches.push_back(
+                {item->mesh, item->texture, kLit, item->textured, scratch_.size(), 0, item->depthFunction});
         lastMaterial = item->material;
         scratch_.push_back(item->instance);
         ++batches.back().count;
@@ -424,6 +522,7 @@ void SceneDrawer::DrawCamera(Camera& camera) {
     auto depthOf = [&](const Item* i) { return -(view * Vec4(i->center, 1.f)).z; };
     std::stable_sort(transparent.begin(), transparent.end(), [&](const Item* a, const Item* b) {
         if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->pass != b->pass) return a->pass < b->pass;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return depthOf(a) > depthOf(b);
     });
@@ -459,11 +558,14 @@ void SceneDrawer::DrawCamera(Camera& camera) {
                 scratch_.push_back(Instance(model, Multiply(item->tint, p.startColor), Color::Black()));
             }
             if (scratch_.empty()) continue;
-            batches.push_back({item->mesh, item->texture, kParticle, item->textured, 0, scratch_.size()});
+            batches.push_back({item->mesh, item->texture, kParticle, item->textured, 0, scratch_.size(), GL_LEQUAL});
+        } else if (item->pass != Item::Pass::Standard) {
+            DrawOutlinePass(*item, viewProjection, static_cast<float>(w), pixelsHigh);
+            continue;
         } else {
             scratch_.push_back(item->instance);
-            batches.push_back(
-                {item->mesh, item->texture, item->kind == Item::Kind::Sprite ? kUnlit : kLit, item->textured, 0, 1});
+            batches.push_back({item->mesh, item->texture, item->kind == Item::Kind::Sprite ? kUnlit : kLit,
+                               item->textured, 0, 1, item->depthFunction});
         }
         if (item->kind == Item::Kind::Mesh)
             glEnable(GL_CULL_FACE);
@@ -472,9 +574,40 @@ void SceneDrawer::DrawCamera(Camera& camera) {
         DrawBatches(batches, lit_);
     }
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     if (drawDebugShapes) DrawDebugShapes(viewProjection);
+}
+
+void SceneDrawer::DrawOutlinePass(const Item& item, const Mat4& viewProjection, float width, float height) {
+    const bool mask = item.pass == Item::Pass::Mask;
+    const GLuint program = mask ? depth_ : outline_;
+    if (!program) return;
+    glUseProgram(program);
+    SetMatrix(program, "uViewProjection", viewProjection);
+    glEnable(GL_STENCIL_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    if (mask) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilMask(0xFF);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    } else {
+        glUniform2f(glGetUniformLocation(program, "uViewport"), width, height);
+        glUniform1f(glGetUniformLocation(program, "uWidth"), item.outlineWidth);
+        glStencilMask(0x00);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+    scratch_.clear();
+    scratch_.push_back(item.instance);
+    DrawBatches({{item.mesh, 0, kLit, false, 0, 1, item.depthFunction}}, program);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glDisable(GL_STENCIL_TEST);
+    UseLitProgram(viewProjection);
 }
 
 void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, GLuint program) {
@@ -488,6 +621,7 @@ void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, GLuint program)
         if (mode >= 0) glUniform1i(mode, b.mode);
         if (textured >= 0) glUniform1i(textured, b.textured ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : gpu_.WhiteTexture());
+        glDepthFunc(b.depthFunction);
         glBindVertexArray(b.mesh->vao);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));

@@ -1,6 +1,8 @@
 // Draws the runtime's renderers through each camera with OpenGL: opaque meshes instanced by mesh and
 // material, lit by the main directional light (with its shadow map) and the ambient light; then
 // transparent meshes, sprites and particles back to front by render queue; then the physics debug shapes.
+// A renderer with several materials draws its mesh once per material, each with the depth test of its
+// "_ZTest"; the outline materials ("Outline/Mask", "Outline/Fill") draw an outline through the stencil.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -41,11 +43,12 @@ private:
     void DrawShadowMap();
     void DrawCamera(Camera& camera);
     void DrawBatches(const std::vector<Batch>& batches, GLuint program);
+    void DrawOutlinePass(const Item& item, const Mat4& viewProjection, float width, float height);
     void DrawDebugShapes(const Mat4& viewProjection);
     void UseLitProgram(const Mat4& viewProjection);
 
     GpuResources& gpu_;
-    GLuint lit_ = 0, depth_ = 0, lines_ = 0;
+    GLuint lit_ = 0, depth_ = 0, lines_ = 0, outline_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     GLuint lineVao_ = 0, lineBuffer_ = 0;
