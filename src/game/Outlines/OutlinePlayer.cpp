@@ -13,6 +13,25 @@ using engine::Material;
 using engine::Mesh;
 using engine::Vec3;
 
+namespace {
+// The components of the object and of its children that are active themselves up to the object. While a
+// scene loads, the children are not active in the hierarchy yet when the parent wakes, so the hierarchy
+// flag cannot tell.
+template <class T>
+std::vector<T*> InActiveChildren(const engine::SceneObject& root) {
+    std::vector<T*> out;
+    for (T* c : root.GetComponentsInChildren<T>(true)) {
+        bool active = true;
+        for (const engine::SceneObject* o = &c->Owner(); o && active; o = o->ParentObject()) {
+            active = o->ActiveSelf();
+            if (o == &root) break;
+        }
+        if (active) out.push_back(c);
+    }
+    return out;
+}
+}  // namespace
+
 void OutlinePlayer::SetOutlineMode(Mode mode) {
     outlineMode = mode;
     needsUpdate = true;
@@ -46,7 +65,7 @@ Material* OutlinePlayer::PrivateCopy(const char* path, const char* name) {
 
 void OutlinePlayer::Awake() {
     renderers.clear();
-    for (engine::Renderer* r : Owner().GetComponentsInChildren<engine::Renderer>()) renderers.emplace_back(r);
+    for (engine::Renderer* r : InActiveChildren<engine::Renderer>(Owner())) renderers.emplace_back(r);
     outlineMaskMaterial.Reset(PrivateCopy("Materials/OutlineMask", "OutlineMask (Instance)"));
     outlineFillMaterial.Reset(PrivateCopy("Materials/OutlineFill", "OutlineFill (Instance)"));
     LoadSmoothNormals();
@@ -84,7 +103,7 @@ std::vector<Vec3> OutlinePlayer::SmoothNormals(const Mesh& mesh) {
 
 void OutlinePlayer::LoadSmoothNormals() {
     bool warned = false;
-    for (engine::MeshFilter* filter : Owner().GetComponentsInChildren<engine::MeshFilter>()) {
+    for (engine::MeshFilter* filter : InActiveChildren<engine::MeshFilter>(Owner())) {
         Mesh* mesh = filter->sharedMesh.Get();
         if (!mesh || !registeredMeshes.insert(mesh->InstanceId()).second) continue;
         Quenlo::OutlinesManager* manager = Quenlo::OutlinesManager::Instance();
@@ -104,7 +123,7 @@ void OutlinePlayer::LoadSmoothNormals() {
         }
         mesh->SetUVs(3, normals);
     }
-    for (engine::SkinnedMeshRenderer* skinned : Owner().GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+    for (engine::SkinnedMeshRenderer* skinned : InActiveChildren<engine::SkinnedMeshRenderer>(Owner())) {
         Mesh* mesh = skinned->sharedMesh.Get();
         if (!mesh || !registeredMeshes.insert(mesh->InstanceId()).second) continue;
         mesh->SetUVs(3, std::vector<engine::Vec2>(mesh->VertexCount(), engine::Vec2(0.f)));

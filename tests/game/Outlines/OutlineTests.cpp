@@ -194,6 +194,21 @@ TEST_F(OutlineTest, MaterialsAreAppendedToEveryRendererAndRemovedWhenDisabled) {
     EXPECT_EQ(outline->MaskMaterial(), nullptr);
 }
 
+TEST_F(OutlineTest, AnOutlineOnAParentFindsItsChildrenWhenItsSceneLoads) {
+    // Loaded the way a scene is: the tree first, then its life, parent before children.
+    SceneObject& avatar = rt().CreateDormantObject("Avatar", nullptr, *rt().ActiveScene());
+    auto* outline = avatar.AddComponent<OutlinePlayer>();
+    for (const char* name : {"Body", "Head", "Hidden"}) {
+        SceneObject& part = rt().CreateDormantObject(name, &avatar.GetTransform(), *rt().ActiveScene());
+        part.AddComponent<engine::MeshFilter>()->sharedMesh.Reset(Primitive(engine::PrimitiveShape::Box));
+        part.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(base);
+        if (std::string(name) == "Hidden") part.SetActive(false);
+    }
+    rt().BringToLife(avatar);
+    EXPECT_EQ(outline->Renderers().size(), 2u);
+    EXPECT_EQ(rt().FindObjectByName("Head")->GetComponent<engine::Renderer>()->MaterialCount(), 3u);
+}
+
 TEST_F(OutlineTest, EachModeSetsTheDepthTestsAndWidthOnceAFrame) {
     SceneObject& o = Shown("Player", Primitive(engine::PrimitiveShape::Box));
     auto* outline = o.AddComponent<OutlinePlayer>();
