@@ -6,7 +6,7 @@
 namespace Quenlo::Tillbrook {
 
 bool InsideColliderTrigger::IsPlayer(engine::Collider& other) {
-    if (!player) player.Reset(other.Owner().GetComponent<Player::PlayerManager>());
+    if (!player && playerLookup) player.Reset(playerLookup(other.Owner()));
     return player && &other.Owner() == &player->Owner();
 }
 

@@ -1,10 +1,26 @@
 #include "src/game/Player/PlayerManager.h"
 
+#include "src/game/InsideColliderTrigger.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerInteraction.h"
 #include "src/game/Player/PlayerJoystickMovement.h"
+#include "src/game/Singletons/CameraManager.h"
 
 namespace Quenlo::Tillbrook::Player {
+
+namespace {
+// Stuck-player triggers sit below the player; this is how they recognise it.
+[[maybe_unused]] const bool playerLookupSet =
+    (InsideColliderTrigger::SetPlayerLookup(
+         [](const engine::SceneObject& object) -> engine::Component* { return object.GetComponent<PlayerManager>(); }),
+     true);
+}  // namespace
+
+bool PlayerManager::SetUp() {
+    if (!Singleton::SetUp()) return false;
+    Singletons::CameraManager::SetPlayer(&Owner());
+    return true;
+}
 
 engine::Transform& PlayerManager::RotateTransform() {
     if (!rotateTransform) rotateTransform.Reset(&Owner());

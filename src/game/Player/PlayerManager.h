@@ -53,6 +53,9 @@ public:
 
     static void Describe(engine::Schema<PlayerManager>& s);
 
+protected:
+    bool SetUp() override;
+
 private:
     template <class T>
     static T* Part(engine::Ref<T> PlayerManager::*field);

@@ -1,7 +1,6 @@
 #include "src/game/Singletons/CameraManager.h"
 
 #include "engine/core/Log.h"
-#include "src/game/Player/PlayerManager.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 
@@ -65,11 +64,11 @@ void CameraManager::GetCameraVectors(engine::Vec3& camForwardVector, engine::Vec
 }
 
 void CameraManager::FollowPlayer() {
-    auto* player = Player::PlayerManager::Instance();
+    auto* player = playerToFollow.Get();
     auto* vcam = defaultVcam.Get();
     if (!player || !vcam) return;
-    vcam->SetFollow(&player->Owner().GetTransform());
-    vcam->SetLookAt(&player->Owner().GetTransform());
+    vcam->SetFollow(&player->GetTransform());
+    vcam->SetLookAt(&player->GetTransform());
 }
 
 void CameraManager::FollowNothing() {

@@ -33,6 +33,8 @@ public:
     // The main camera's forward and right on the ground plane, each normalised (zero when vertical).
     static void GetCameraVectors(engine::Vec3& camForwardVector, engine::Vec3& camRightVector);
 
+    // The player tells the cameras what to follow (the player sits above the managers).
+    static void SetPlayer(engine::SceneObject* player) { playerToFollow.Reset(player); }
     void FollowPlayer();
     void FollowNothing();
 
@@ -41,6 +43,9 @@ public:
 protected:
     bool SetUp() override;
     void Start() override;
+
+private:
+    static inline engine::Ref<engine::SceneObject> playerToFollow;
 };
 
 }  // namespace Quenlo::Tillbrook::Singletons
