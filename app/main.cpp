@@ -3,10 +3,13 @@
 // exits 1 when there is one. --screenshot FILE.png --frames N runs N frames in the window, writes its image
 // and quits.
 #include <charconv>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,9 @@
 #include "engine/services/Application.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/window/Window.h"
+#include "src/Quenlo.Bank/Resource.h"
+#include "src/game/Cashier/CashierBehavior.h"
+#include "src/game/Singletons/MarketPhaseManager.h"
 
 namespace {
 
@@ -28,7 +34,8 @@ struct Options {
     bool fullscreen = false;
     int frames = 0;
     std::string screenshot;
-    double seconds = 10.0;
+    double seconds = 10.0;  // of game time, headless; a window runs until closed unless --seconds is given
+    bool secondsGiven = false;
     bool checkContent = false;
     bool importBalance = false;
     std::string sheetsDir;  // the worksheets of --import-balance
@@ -40,28 +47,52 @@ void PrintUsage() {
         "usage: tillbrook [--window | --headless] [--fullscreen] [--seconds N] [--frames N] [--content DIR]\n"
         "       tillbrook --screenshot FILE.png [--frames N] [--content DIR]\n"
         "       tillbrook --check-content [--content DIR]\n"
-        "       tillbrook --import-balance [SHEETS_DIR] [--content DIR]");
+        "       tillbrook --import-balance [SHEETS_DIR] [--content DIR]\n"
+        "headless, the demo runs 10 s of game time unless --seconds or --frames says otherwise;\n"
+        "in a window it runs until closed, or for --seconds N of game time.");
+}
+
+// The image is written after the last frame: a path that cannot take it fails before the first. Only an
+// existing folder takes it; none is made.
+bool ScreenshotWritable(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto parent = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(parent, ec)) {
+        std::fprintf(stderr, "tillbrook: --screenshot: the folder '%s' does not exist\n", parent.string().c_str());
+        return false;
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    bool writable = std::ofstream(file, std::ios::binary | std::ios::app).good();
+    if (!existed) std::filesystem::remove(file, ec);
+    if (!writable) std::fprintf(stderr, "tillbrook: --screenshot cannot write '%s'\n", file.string().c_str());
+    return writable;
 }
 
 bool ParseArgs(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
+        if ((a == "--seconds" || a == "--frames" || a == "--screenshot" || a == "--content") && i + 1 >= argc) {
+            std::fprintf(stderr, "tillbrook: %s needs a value\n", argv[i]);
+            return false;
+        }
         if (a == "--headless") {
             opt.headless = true;
-        } else if (a == "--seconds" && i + 1 < argc) {
+        } else if (a == "--seconds") {
             std::string_view v = argv[++i];
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), opt.seconds);
-            if (ec != std::errc{} || p != v.data() + v.size() || opt.seconds < 0) {
-                std::fprintf(stderr, "tillbrook: --seconds needs a non-negative number, got '%s'\n", argv[i]);
+            // from_chars reads "nan" and "inf": neither is a length of time.
+            if (ec != std::errc{} || p != v.data() + v.size() || !std::isfinite(opt.seconds) || opt.seconds < 0) {
+                std::fprintf(stderr, "tillbrook: --seconds needs a finite non-negative number, got '%s'\n", argv[i]);
                 return false;
             }
+            opt.secondsGiven = true;
         } else if (a == "--window") {
             opt.window = true;
         } else if (a == "--fullscreen") {
             opt.fullscreen = true;
-        } else if (a == "--screenshot" && i + 1 < argc) {
+        } else if (a == "--screenshot") {
             opt.screenshot = argv[++i];
-        } else if (a == "--frames" && i + 1 < argc) {
+        } else if (a == "--frames") {
             std::string_view v = argv[++i];
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), opt.frames);
             if (ec != std::errc{} || p != v.data() + v.size() || opt.frames < 1) {
@@ -73,7 +104,7 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
         } else if (a == "--import-balance") {
             opt.importBalance = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') opt.sheetsDir = argv[++i];
-        } else if (a == "--content" && i + 1 < argc) {
+        } else if (a == "--content") {
             opt.contentDir = argv[++i];
         } else if (a == "--help" || a == "-h") {
             PrintUsage();
@@ -96,8 +127,35 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
         std::fprintf(stderr, "tillbrook: --window and --headless exclude each other\n");
         return false;
     }
-    return true;
+    return opt.screenshot.empty() || ScreenshotWritable(opt.screenshot);
 }
+
+// Ctrl+C and SIGTERM end the run through the game's quit path, so the settings and the save are written.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+// One line per phase change, so a headless run's log says how the market did.
+class PhaseReport {
+public:
+    explicit PhaseReport(engine::AssetDatabase& db) {
+        using Quenlo::Tillbrook::Singletons::EMarketPhase;
+        using Quenlo::Tillbrook::Singletons::MarketPhaseManager;
+        MarketPhaseManager::OnMarketPhaseChanged.Add(&owner_, [this, &db](EMarketPhase phase) {
+            const char* name = "None";
+            for (auto& [value, text] : DescribeEnum(phase))
+                if (value == phase) name = text;
+            auto* money = db.Find<Quenlo::Bank::Resource>("money");
+            engine::Log::Info("Tillbrook: day {}, phase {}, customers served {}, money {}",
+                              MarketPhaseManager::DayCounter(), name, served_, money ? money->CurrentValue() : 0);
+        });
+        Quenlo::Tillbrook::Cashier::CashierBehavior::OnAnyCustomerBeingAttended.Add(&owner_,
+                                                                                    [this](auto*) { ++served_; });
+    }
+
+private:
+    engine::Object owner_;
+    int served_ = 0;
+};
 
 // --content, else $TILLBROOK_CONTENT_DIR, else the content folder of the source tree.
 std::filesystem::path ContentRoot(const Options& opt) {
@@ -131,7 +189,14 @@ int main(int argc, char** argv) {
     // A second instance on the same data folder runs, but stores nothing (Claim says so).
     engine::DataFolder::Claim();
     engine::Runtime runtime;
-    runtime.Service<engine::AssetDatabase>().LoadContent(root);
+    if (!runtime.Service<engine::AssetDatabase>().LoadContent(root)) {
+        std::fprintf(stderr, "tillbrook: the content in '%s' has problems (see above); nothing is played\n",
+                     root.string().c_str());
+        return 1;
+    }
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    PhaseReport report(runtime.Service<engine::AssetDatabase>());
     auto& scenes = runtime.Service<engine::SceneLoader>();
     auto loadedLine = scenes.OnSceneLoaded.Add(
         [](engine::Scene& s, engine::LoadMode) { engine::Log::Info("Tillbrook: scene '{}' loaded", s.Name()); });
@@ -149,6 +214,10 @@ int main(int argc, char** argv) {
         if (auto window = engine::Window::Open(runtime, look, why)) {
             engine::RunOptions run;
             run.frames = opt.frames;
+            const double until = opt.secondsGiven ? opt.seconds : -1.0;
+            run.stop = [until] {
+                return stopSignal != 0 || (until >= 0 && engine::Time::UnscaledTimeDouble() >= until - 1e-9);
+            };
             run.screenshot = opt.screenshot;
             // A screenshot shows the same frames on every machine.
             if (!opt.screenshot.empty()) {
@@ -167,13 +236,16 @@ int main(int argc, char** argv) {
     }
 
     const double dt = 1.0 / 60.0;
-    if (opt.frames > 0) {
+    if (opt.frames > 0)
         engine::Log::Info("Tillbrook: running headless for {} frames", opt.frames);
-        runtime.StepFrames(opt.frames, dt);
-    } else {
+    else
         engine::Log::Info("Tillbrook: running headless for {} s of game time", opt.seconds);
-        runtime.StepSeconds(opt.seconds, dt);
+    const double end = runtime.Clock().unscaledTime + opt.seconds - 1e-9;
+    for (int frame = 0; !stopSignal && !runtime.HasQuit(); ++frame) {
+        if (opt.frames > 0 ? frame >= opt.frames : runtime.Clock().unscaledTime >= end) break;
+        runtime.Step(dt);
     }
+    if (stopSignal) engine::Log::Info("Tillbrook: stopped by signal {}", static_cast<int>(stopSignal));
     engine::Application::NotifyQuit();
     engine::Log::Info("Tillbrook: stopped after {} frames", engine::Time::FrameCount());
     return 0;

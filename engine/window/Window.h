@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ struct RunOptions {
     bool paced = true;                 // sleep to the target frame rate (vsync where the driver gives it)
     double fixedFrameTime = 0;         // > 0: every frame steps this long instead of the real time
     std::filesystem::path screenshot;  // written after the last frame, when set
+    std::function<bool()> stop;        // asked before each frame; true ends the run as closing the window does
 };
 
 class Window : public RuntimeSystem {
