@@ -493,6 +493,10 @@ bool Window::SaveCapture(const std::filesystem::path& file) const {
         std::copy_n(&pixels_[static_cast<size_t>(captureHeight_ - 1 - y) * stride], stride,
                     &rows[static_cast<size_t>(y) * stride]);
     for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
     if (!stbi_write_png(file.string().c_str(), captureWidth_, captureHeight_, 4, rows.data(),
                         static_cast<int>(stride))) {
         Log::Error("Window: the screenshot cannot be written to '{}'", file.string());
