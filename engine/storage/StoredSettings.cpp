@@ -389,7 +389,20 @@ void StoredSettings::Close() {
     db_ = nullptr;
 }
 
+StoredSettings::SaveHold::SaveHold(StoredSettings& store) : store_(&store), alive_(store.alive_) { ++store.holds_; }
+
+StoredSettings::SaveHold::~SaveHold() {
+    if (alive_.expired()) return;
+    if (--store_->holds_ > 0 || !store_->saveAskedWhileHeld_) return;
+    store_->saveAskedWhileHeld_ = false;
+    store_->Save();
+}
+
 bool StoredSettings::Save() {
+    if (holds_ > 0) {
+        saveAskedWhileHeld_ = true;
+        return true;
+    }
     if (!HasUnsavedChanges()) return true;
     if (!db_) {
         // Already said once when the store was opened.

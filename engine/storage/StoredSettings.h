@@ -59,8 +59,25 @@ public:
 
     // Writes the changes since the last save (deletions included) in one transaction. False, with an error
     // line, when nothing could be written; the changes then stay pending for the next save.
+    // While a SaveHold is open on the store, Save only notes the request (and reports true); the outermost
+    // hold's end then saves once.
     bool Save();
     bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+
+    // Keeps related writes to one save, so that they reach the disk together or not at all, whichever
+    // handlers save in between. Safe to outlive its store (the store may be closed while it is held).
+    class [[nodiscard]] SaveHold {
+    public:
+        explicit SaveHold(StoredSettings& store);
+        ~SaveHold();
+        SaveHold(const SaveHold&) = delete;
+        SaveHold& operator=(const SaveHold&) = delete;
+
+    private:
+        StoredSettings* store_;
+        std::weak_ptr<int> alive_;
+    };
+    bool IsSaveHeld() const { return holds_ > 0; }
 
     const std::filesystem::path& DatabasePath() const { return path_; }
     // False when the store is working in memory only.
@@ -113,6 +130,9 @@ private:
     bool clearAll_ = false;
     bool readFromDisk_ = false;
     bool readOnlyWarned_ = false;
+    int holds_ = 0;
+    bool saveAskedWhileHeld_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // observed by the holds
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

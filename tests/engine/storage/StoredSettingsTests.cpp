@@ -353,3 +353,47 @@ TEST_F(StoredSettingsTest, ASaveWritesOnlyWhatChanged) {
 
 }  // namespace
 }  // namespace storage_test
+
+namespace storage_test {
+namespace {
+
+TEST_F(DataFolderTest, SavesWithinAHoldReachTheDiskOnlyAtTheOutermostEnd) {
+    auto& s = StoredSettings::Current();
+    {
+        StoredSettings::SaveHold outer(s);
+        s.SetInt("Bank_Money", 100);
+        EXPECT_TRUE(s.Save());  // noted, not written
+        {
+            StoredSettings::SaveHold inner(s);
+            s.SetInt("Quenlo.Upgrade.LevelCashier", 2);
+            EXPECT_TRUE(s.Save());
+        }
+        EXPECT_TRUE(s.HasUnsavedChanges()) << "the inner end is not the outermost";
+        StoredSettings::CloseCurrent();  // killed while held: nothing of it was written
+    }
+    {
+        auto& reopened = StoredSettings::Current();
+        EXPECT_FALSE(reopened.HasKey("Bank_Money"));
+        EXPECT_FALSE(reopened.HasKey("Quenlo.Upgrade.LevelCashier"));
+        {
+            StoredSettings::SaveHold hold(reopened);
+            reopened.SetInt("Bank_Money", 100);
+            reopened.SetInt("Quenlo.Upgrade.LevelCashier", 2);
+            reopened.Save();
+        }
+        EXPECT_FALSE(reopened.HasUnsavedChanges());
+        {
+            StoredSettings::SaveHold unasked(reopened);
+            reopened.SetInt("DaysPassed", 1);
+        }
+        EXPECT_TRUE(reopened.HasUnsavedChanges()) << "a hold that nobody asked to save saves nothing";
+    }
+    StoredSettings::CloseCurrent();
+    auto& s2 = StoredSettings::Current();
+    EXPECT_EQ(s2.GetInt("Bank_Money"), 100);
+    EXPECT_EQ(s2.GetInt("Quenlo.Upgrade.LevelCashier"), 2);
+    EXPECT_FALSE(s2.HasKey("DaysPassed"));
+}
+
+}  // namespace
+}  // namespace storage_test
