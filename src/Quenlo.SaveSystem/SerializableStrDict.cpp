@@ -1,5 +1,7 @@
 #include "src/Quenlo.SaveSystem/SerializableStrDict.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -118,10 +120,34 @@ bool ReadPair(Json& item, size_t index, StrKeyValuePair& out, std::string& error
 
 std::optional<SerializableStrDict> SerializableStrDict::FromJson(std::string_view text, std::string& error) {
     Json root;
+    // The parser keeps the last of two same-named members; a save holding two is damaged, not merged.
+    std::vector<std::vector<std::string>> keys;
+    std::string duplicate;
+    auto watch = [&keys, &duplicate](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            if (!keys.empty()) keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !keys.empty() && parsed.is_string()) {
+            auto& seen = keys.back();
+            const auto& key = parsed.get_ref<const std::string&>();
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                if (duplicate.empty()) duplicate = key;
+            } else {
+                seen.push_back(key);
+            }
+        }
+        return true;
+    };
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+        root = Json::parse(text.begin(), text.end(), watch);
+    } catch (const Json::exception& e) {
+        // Every JSON error, not only syntax: a number beyond the double range is an out_of_range error.
         error = e.what();
+        return std::nullopt;
+    }
+    if (!duplicate.empty()) {
+        error = "the member \"" + duplicate + "\" appears twice";
         return std::nullopt;
     }
     if (!root.is_object()) {

@@ -152,4 +152,28 @@ TEST_F(ActionTrackerTest, HandlerTellsTapsFromSwipesAndHoldsBackEarlyMoves) {
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(ActionTrackerTest, ATouchHeldExactlyTheTapTimeIsStillATap) {
+    rt().CreateObject("Touch 2D").AddComponent<TouchInput2D>();
+    TouchInput2D::inputStarted = false;
+    auto* handler = rt().CreateObject("Handler").AddComponent<TouchHandler2D>();
+    handler->tapMaxDuration = 0.25f;  // two frames of 0.125 s, both exact in binary
+    int taps = 0;
+    TouchHandler2D::OnTapped.Add(&listener, [&taps] { ++taps; });
+    rt().Step(0.125);
+    const struct {
+        int frames;
+        int taps;
+    } cases[] = {{1, 1}, {2, 1}, {3, 0}};
+    int finger = 1;
+    for (const auto& c : cases) {
+        taps = 0;
+        drive.BeginTouch(finger, {100, 100});
+        rt().Step(0.125);
+        for (int i = 1; i < c.frames; ++i) rt().Step(0.125);
+        drive.EndTouch(finger++);
+        rt().Step(0.125);
+        EXPECT_EQ(taps, c.taps) << "held " << c.frames * 0.125 << " s against " << handler->tapMaxDuration;
+    }
+}
+
 }  // namespace

@@ -133,6 +133,10 @@ TEST_F(SaveTest, AFileThatIsNotASaveIsKeptAsideAndTheStoreStillWorks) {
         {"no Pairs", "{\"pairs\": []}"},
         {"a value that is not text", "{\"Pairs\": [{\"Key\": \"a\", \"Value\": 5}]}"},
         {"an unknown member", "{\"Pairs\": [], \"Version\": 2}"},
+        {"a number beyond the double range", "1e999"},
+        {"a pair's number beyond the double range", "{\"Pairs\": [{\"Key\": \"a\", \"Value\":1e400}]}"},
+        {"two Pairs members", "{\"Pairs\": [{\"Key\": \"a\", \"Value\": \"1\"}], \"Pairs\": []}"},
+        {"a pair with two keys", "{\"Pairs\": [{\"Key\": \"a\", \"Key\": \"b\", \"Value\": \"1\"}]}"},
     };
     for (auto& [name, content] : cases) {
         SCOPED_TRACE(name);
