@@ -271,9 +271,13 @@ StoredSettings::OpenResult StoredSettings::ReadDatabase(const std::filesystem::p
 }
 
 bool StoredSettings::PrepareWrites(std::string& reason) {
-    // Write-ahead logging with a full sync: a commit is on disk when Save returns, at one sync per save.
+    // Write-ahead logging without a sync per commit: a commit is in the log (the system's file cache) when
+    // Save returns, so it survives the process being killed, and Save costs the frame no disk wait. Only a
+    // power cut or a system crash can take back the last commits; the database itself stays whole. The
+    // log is folded back (with its syncs) only when it grows past 10,000 pages, or when the store closes.
     int rc = SQLITE_OK;
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", CreateTable})
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=10000", CreateTable})
         if (rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr); rc != SQLITE_OK) break;
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, Upsert, -1, &upsert_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, Erase, -1, &erase_, nullptr);
