@@ -3,15 +3,19 @@
 //   fixed step, split into game logic, physics and navigation through the window's per-phase frame timer
 //   and two probes around the physics and navigation systems, with the time inside Bullet's step and
 //   Detour's crowd update beside them, and the process's peak resident memory;
-// - a simulated demo day: one whole Open phase from a fresh data folder, its wall time against its game time.
+// - a simulated demo day: one whole Open phase from a fresh data folder, its wall time against its game time;
+// - a whole day: the Closed phase with the shelves stocked, the Open phase, the day counter's write, with
+//   its slowest frame and its slowest stored-settings work in one frame.
 // The player's avatar serves the demo's own counter from its station; a kinematic body stands in each
 // other counter's station as its staff.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <recastnavigation/DetourCrowd.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <algorithm>
@@ -59,7 +63,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 // Time inside the libraries' own calls; the benchmarks zero it where their measurement starts.
 struct LibraryClock {
-    Clock::duration bullet{}, detour{};
+    Clock::duration bullet{}, detour{}, sqlite{};
     bool bulletSeen = false, detourSeen = false;
 };
 LibraryClock libraryClock;
@@ -363,12 +367,83 @@ void BM_DemoDay(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoDay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A whole day from a fresh data folder, as a player leaves it to the clock: the Closed phase (shelves
+// stocked at its start) until its timer opens the market, the Open phase with the player serving, and
+// the frames after closing that store the day counter. Reports the day's speed against real time, its
+// slowest frame, and the most time one frame spent in the stored settings' database calls.
+void BM_WholeDay(benchmark::State& state) {
+    double wall = 0, game = 0, slowest = 0, slowestSettings = 0, settings = 0;
+    int closedAgain = 0, frames = 0, settingsFrames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto market = std::make_unique<Market>();
+        if (!market->ok) {
+            state.SkipWithError("the demo market did not load");
+            return;
+        }
+        auto* cashier = market->rt().FindObjectByName("Cashier");
+        if (!cashier || !market->PlayerServes(*cashier)) {
+            state.SkipWithError("the player could not take the counter");
+            return;
+        }
+        auto* phases = MarketPhaseManager::Instance();
+        if (phases->CurrentMarketPhase() != EMarketPhase::Closed) {
+            state.SkipWithError("the day did not start Closed");
+            return;
+        }
+        state.ResumeTiming();
+
+        const auto start = Clock::now();
+        double played = 0;
+        bool opened = false, closed = false;
+        auto frame = [&] {
+            libraryClock.sqlite = {};
+            const auto t0 = Clock::now();
+            market->rt().Step(kStep);
+            const double ms = Ms(Clock::now() - t0);
+            slowest = std::max(slowest, ms);
+            const double db = Ms(libraryClock.sqlite);
+            slowestSettings = std::max(slowestSettings, db);
+            settings += db;
+            settingsFrames += db > 0;
+            played += kStep;
+            ++frames;
+        };
+        market->Stock();
+        while (played < 1800.0 && !closed) {
+            frame();
+            opened = opened || phases->CurrentMarketPhase() == EMarketPhase::Open;
+            closed = opened && phases->CurrentMarketPhase() == EMarketPhase::Closed;
+        }
+        for (int i = 0; i < 10; ++i) frame();  // the day counter's write and what follows the closing
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
+        game += played;
+        closedAgain += closed;
+
+        state.PauseTiming();
+        market.reset();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["game_s"] = game / n;
+    state.counters["wall_s"] = wall / n;
+    state.counters["speedup"] = wall > 0 ? game / wall : 0;
+    state.counters["slowest_frame_ms"] = slowest;
+    state.counters["slowest_settings_ms"] = slowestSettings;
+    state.counters["settings_frames"] = settingsFrames / n;
+    state.counters["settings_ms_per_day"] = settings / n;
+    state.counters["frames"] = frames / n;
+    state.counters["day_ended"] = closedAgain / n;
+}
+BENCHMARK(BM_WholeDay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // The libraries' own work in the frame, timed by standing in for their entry points in the dynamic link
 // and calling on to theirs (virtual ones too: the libraries' vtables bind through the dynamic symbols).
-// Bullet: the dynamics world's step, and the broadphase and narrowphase of the trigger world the engine
-// keeps beside it; nested calls count once. Detour: the crowd update.
+// Bullet: the dynamics world's step, and its broadphase and narrow phase wherever the engine calls them
+// (the engine's own pair pass around them, its filters and its near callbacks' checks, are not Bullet's
+// time); nested calls count once. Detour: the crowd update. SQLite: every statement run.
 template <class Fn>
 Fn NextDefinition(const char* symbol) {
     auto fn = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, symbol));
@@ -398,21 +473,20 @@ int btDiscreteDynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, 
     return real(this, timeStep, maxSubSteps, fixedTimeStep);
 }
 
-void btCollisionWorld::computeOverlappingPairs() {
-    using Fn = void (*)(btCollisionWorld*);
-    static const auto real = NextDefinition<Fn>("_ZN16btCollisionWorld23computeOverlappingPairsEv");
+void btDbvtBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    using Fn = void (*)(btDbvtBroadphase*, btDispatcher*);
+    static const auto real = NextDefinition<Fn>("_ZN16btDbvtBroadphase25calculateOverlappingPairsEP12btDispatcher");
     BulletCall timed;
-    real(this);
+    real(this, dispatcher);
 }
 
-void btCollisionDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
-                                                      const btDispatcherInfo& dispatchInfo, btDispatcher* dispatcher) {
-    using Fn = void (*)(btCollisionDispatcher*, btOverlappingPairCache*, const btDispatcherInfo&, btDispatcher*);
+void btCollisionDispatcher::defaultNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                                const btDispatcherInfo& info) {
+    using Fn = void (*)(btBroadphasePair&, btCollisionDispatcher&, const btDispatcherInfo&);
     static const auto real = NextDefinition<Fn>(
-        "_ZN21btCollisionDispatcher25dispatchAllCollisionPairs"
-        "EP22btOverlappingPairCacheRK16btDispatcherInfoP12btDispatcher");
+        "_ZN21btCollisionDispatcher19defaultNearCallbackER16btBroadphasePairRS_RK16btDispatcherInfo");
     BulletCall timed;
-    real(this, pairCache, dispatchInfo, dispatcher);
+    real(pair, dispatcher, info);
 }
 
 void dtCrowd::update(const float dt, dtCrowdAgentDebugInfo* debug) {
@@ -422,6 +496,33 @@ void dtCrowd::update(const float dt, dtCrowdAgentDebugInfo* debug) {
     const auto start = Clock::now();
     real(this, dt, debug);
     libraryClock.detour += Clock::now() - start;
+}
+
+// Nested calls (a statement run by sqlite3_exec) count once.
+struct SqliteCall {
+    SqliteCall() {
+        if (depth++ == 0) start = Clock::now();
+    }
+    ~SqliteCall() {
+        if (--depth == 0) libraryClock.sqlite += Clock::now() - start;
+    }
+    static inline int depth = 0;
+    static inline Clock::time_point start;
+};
+
+extern "C" int sqlite3_step(sqlite3_stmt* statement) {
+    using Fn = int (*)(sqlite3_stmt*);
+    static const auto real = NextDefinition<Fn>("sqlite3_step");
+    SqliteCall timed;
+    return real(statement);
+}
+
+extern "C" int sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int, char**, char**), void* arg,
+                            char** error) {
+    using Fn = int (*)(sqlite3*, const char*, int (*)(void*, int, char**, char**), void*, char**);
+    static const auto real = NextDefinition<Fn>("sqlite3_exec");
+    SqliteCall timed;
+    return real(db, sql, callback, arg, error);
 }
 
 int main(int argc, char** argv) {

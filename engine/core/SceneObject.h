@@ -156,6 +156,10 @@ public:
     // Whether the object takes part in the lifecycle yet (scene loads build the tree first).
     bool IsLive() const { return live_; }
 
+    // The pool queue the object waits in, if any: kept by the pools, so "already queued" is one compare
+    // on the object itself. A copy starts in no queue.
+    const void* poolQueue = nullptr;
+
 private:
     friend class Runtime;
     friend class Scene;

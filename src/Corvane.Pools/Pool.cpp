@@ -25,8 +25,7 @@ engine::SceneObject* Pool::Take() {
     if (objects.empty()) return nullptr;
     engine::SceneObject* object = objects.front().Get();
     objects.pop_front();
-    // A destroyed entry leaves its id in `queued`; ids are never reused, so it can match nothing.
-    if (object) queued.erase(object->InstanceId());
+    if (object && object->poolQueue == this) object->poolQueue = nullptr;
     if (!object || object->IsDestroying()) object = MakeCopy();
     if (!object) return nullptr;
     OnPoolerEnable(object);
@@ -73,7 +72,8 @@ engine::SceneObject* Pool::Instantiate(const engine::Vec3& position, const engin
 void Pool::Destroy(engine::SceneObject* object) { Enqueue(object); }
 
 void Pool::Enqueue(engine::SceneObject* object) {
-    if (!engine::IsValid(object) || !queued.insert(object->InstanceId()).second) return;
+    if (!engine::IsValid(object) || object->poolQueue == this) return;
+    object->poolQueue = this;
     object->SetActive(false);
     OnPoolerDisable(object);
     objects.emplace_back(object);
@@ -84,15 +84,22 @@ void Pool::Setup(PoolSettings newSettings, engine::SceneObject* newTemplate) {
     settings = newSettings;
     settings.IncreaseSize = std::max(settings.IncreaseSize, 1);
     template_.Reset(newTemplate);
+    Unqueue();
+}
+
+// The queued objects outlive the pool: they must not look queued in a later pool at this address.
+Pool::~Pool() { Unqueue(); }
+
+void Pool::Unqueue() {
+    for (auto& entry : objects)
+        if (engine::SceneObject* object = entry.Get(); object && object->poolQueue == this) object->poolQueue = nullptr;
     objects.clear();
-    queued.clear();
 }
 
 void Pool::Clear() {
     for (auto& entry : objects)
         if (engine::SceneObject* object = entry.Get()) object->GetRuntime().Destroy(object);
-    objects.clear();
-    queued.clear();
+    Unqueue();
 }
 
 void Pool::InstantiateInPoolAmount(int amount) {
@@ -100,7 +107,7 @@ void Pool::InstantiateInPoolAmount(int amount) {
         engine::SceneObject* copy = MakeCopy();
         if (!copy) return;
         objects.emplace_back(copy);
-        queued.insert(copy->InstanceId());
+        copy->poolQueue = this;
     }
 }
 

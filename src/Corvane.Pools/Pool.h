@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <unordered_set>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
@@ -42,6 +41,7 @@ public:
     // Destroys the queued objects; objects handed out are untouched.
     void Clear() override;
     void InstantiateInPoolAmount(int amount) override;
+    ~Pool() override;
 
     // Gives an object back: deactivated, its poolers told, queued. An object already queued is ignored.
     virtual void Enqueue(engine::SceneObject* object);
@@ -60,9 +60,9 @@ private:
     engine::SceneObject* Take();
     engine::SceneObject* MakeCopy();
 
+    // Each queued object's `poolQueue` names this pool, so giving one back twice cannot queue it twice.
     std::deque<engine::Ref<engine::SceneObject>> objects;
-    // Instance ids of the queued objects, so that giving one back twice cannot queue it twice.
-    std::unordered_set<int64_t> queued;
+    void Unqueue();
 };
 
 }  // namespace Corvane::Pools

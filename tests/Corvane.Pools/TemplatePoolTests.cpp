@@ -149,6 +149,14 @@ TEST_F(TemplatePoolTest, TakingAndGivingBackTellThePoolersAndRaiseTheClassWideEv
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"enable", "disable"}));
     EXPECT_EQ(events, (std::vector<std::string>{"dequeue pool", "enqueue"}));
 
+    // A second pool knows nothing of the first one's queue; a reset pool has forgotten its own.
+    Pool* other = MakePool(t);
+    other->Enqueue(o);
+    EXPECT_EQ(other->Objects().size(), 1u);
+    pool->Setup(pool->Settings(), t);
+    pool->Enqueue(o);
+    EXPECT_EQ(pool->Objects().size(), 1u);
+
     Pool::OnDequeue.Remove(deq);
     Pool::OnEnqueue.Remove(enq);
 }

@@ -56,7 +56,7 @@ void PoolManager::PoolerStartSize() {
                                group->Name());
             continue;
         }
-        pools.emplace(pool->Id, FreeList{});
+        pools.try_emplace(pool->Id);
         templates.emplace_back(pool->Id, engine::Ref<ObjectPool>(pool));
         engine::SceneObject* source = pool->Template.Get();
         if (!source) {
@@ -81,8 +81,7 @@ void PoolManager::PoolerStartSize() {
             copy->SetName(pool->Id);
             EnsureCaller(*copy);
             copy->SetActive(false);
-            FreeList& list = pools[pool->Id];
-            if (list.members.insert(copy->InstanceId()).second) list.objects.emplace_back(copy);
+            pools[pool->Id].Add(*copy);
         }
         PoolsFilling().erase(pool->InstanceId());
     }
@@ -103,7 +102,7 @@ engine::SceneObject* PoolManager::Take(const std::string& name, const engine::Ve
         engine::SceneObject* candidate = list.objects.front().Get();
         list.objects.pop_front();
         if (!candidate) continue;
-        list.members.erase(candidate->InstanceId());
+        if (candidate->poolQueue == &list) candidate->poolQueue = nullptr;
         if (!candidate->IsDestroying()) object = candidate;
     }
     if (object) {
@@ -197,7 +196,7 @@ void PoolManager::ListReturned(engine::SceneObject* target, uint64_t handedOut) 
     ObjectPool* pool = PoolOfId(target->Name());
     if (!pool) return;
     target->GetTransform().SetParent(ContainerFor(*pool), true);
-    if (list->second.members.insert(target->InstanceId()).second) list->second.objects.emplace_back(target);
+    list->second.Add(*target);
 }
 
 uint64_t PoolManager::HandOutsOf(const engine::SceneObject* object) const {

@@ -7,7 +7,6 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,11 +32,25 @@ public:
         void OnDisable() override;
     };
 
-    // The objects of one id waiting to be handed out, oldest first, and their ids for the no-duplicate test.
+    // The objects of one id waiting to be handed out, oldest first; each listed object's `poolQueue`
+    // names its list, so no object is listed twice.
     struct FreeList {
+        FreeList() = default;
+        FreeList(const FreeList&) = delete;
+        FreeList& operator=(const FreeList&) = delete;
+        // The listed objects outlive the list: they must not look listed in a later one at this address.
+        ~FreeList() {
+            for (auto& entry : objects)
+                if (engine::SceneObject* o = entry.Get(); o && o->poolQueue == this) o->poolQueue = nullptr;
+        }
         std::deque<engine::Ref<engine::SceneObject>> objects;
-        std::unordered_set<int64_t> members;
         size_t Count() const { return objects.size(); }
+        // Lists the object unless it is listed already.
+        void Add(engine::SceneObject& object) {
+            if (object.poolQueue == this) return;
+            object.poolQueue = this;
+            objects.emplace_back(&object);
+        }
     };
 
     engine::Ref<engine::ui::RectTransform> canvasObjectPool;
