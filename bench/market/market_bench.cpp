@@ -156,7 +156,7 @@ struct Market {
         if (auto* station = Station(cashier)) {
             auto& stub = rt().CreateObject("Stand-in cashier");
             stub.GetTransform().SetPosition(station->Position());
-            stub.AddComponent<engine::SphereCollider>()->radius = 0.3f;
+            stub.AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
             stub.AddComponent<engine::Rigidbody>()->isKinematic = true;
         }
     }

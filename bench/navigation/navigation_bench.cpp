@@ -36,7 +36,7 @@ struct Market {
     engine::SceneObject& Static(engine::SceneObject& parent, const char* name, Vec3 at, Vec3 size) {
         auto& o = rt->CreateObject(name, &parent.GetTransform());
         o.GetTransform().SetPosition(at);
-        o.AddComponent<engine::BoxCollider>()->size = size;
+        o.AddComponent<engine::BoxCollider>()->SetSize(size);
         o.AddComponent<engine::NavigationStatic>();
         return o;
     }

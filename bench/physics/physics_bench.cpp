@@ -121,17 +121,17 @@ struct EngineMarket {
             indexOf[&o] = static_cast<int>(indexOf.size());
             return o;
         };
-        for (auto& s : m.statics) place(s.position).AddComponent<engine::BoxCollider>()->size = s.size;
+        for (auto& s : m.statics) place(s.position).AddComponent<engine::BoxCollider>()->SetSize(s.size);
         for (auto& t : m.triggers) {
             auto* c = place(t.position).AddComponent<engine::BoxCollider>();
-            c->size = t.size;
-            c->isTrigger = true;
+            c->SetSize(t.size);
+            c->SetTrigger(true);
         }
         for (auto& p : m.movers) {
             auto& o = place(p);
             auto* c = o.AddComponent<engine::CapsuleCollider>();
-            c->radius = kMoverRadius;
-            c->height = kMoverHeight;
+            c->SetRadius(kMoverRadius);
+            c->SetHeight(kMoverHeight);
             auto* rb = o.AddComponent<engine::Rigidbody>();
             rb->constraints = engine::RigidbodyConstraints::FreezeRotation;
             auto* rec = o.AddComponent<Recorder>();

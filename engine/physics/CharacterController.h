@@ -25,6 +25,9 @@ public:
     float stepOffset = 0.3f;  // ledges up to this height are climbed
     float slopeLimit = 45.f;  // degrees; steeper surfaces act as walls
     float skinWidth = 0.08f;  // gap kept to what it touches
+    void SetCenter(const Vec3& v) { SetShapeField(center, v); }
+    void SetRadius(float v) { SetShapeField(radius, v); }
+    void SetHeight(float v) { SetShapeField(height, v); }
 
     // Moves by `motion` (world units, not a velocity) and returns where it was blocked.
     CollisionFlags Move(const Vec3& motion);
@@ -37,7 +40,6 @@ public:
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
-    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(center, height); }
 
 private:
     bool grounded_ = false;

@@ -50,6 +50,11 @@ Collider::~Collider() {
     if (world_) world_->Impl().RemoveCollider(*this, /*silent=*/true);
 }
 
+void Collider::ShapeSettingsChanged() {
+    ++shapeVersion_;
+    if (world_ && proxy_) world_->Impl().Queue(*proxy_);
+}
+
 void Collider::Describe(Schema<Collider>& s) { s.Field("isTrigger", &Collider::isTrigger); }
 
 void Collider::OnEnable() { GetRuntime().Service<PhysicsWorld>().Impl().AddCollider(*this); }
@@ -212,6 +217,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int32_t> n
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);
     ++meshRevision_;
+    ShapeSettingsChanged();
 }
 
 void MeshCollider::Describe(Schema<MeshCollider>& s) {

@@ -40,14 +40,6 @@ struct ShapeDesc {
     uint64_t meshRevision = 0;
     friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
-
-// The bytes from one field to another (both included), declared in that order in one class.
-template <class First, class Last>
-std::span<const std::byte> FieldBytes(const First& first, const Last& last) {
-    auto* begin = reinterpret_cast<const std::byte*>(&first);
-    auto* end = reinterpret_cast<const std::byte*>(&last) + sizeof(Last);
-    return {begin, static_cast<size_t>(end - begin)};
-}
 }  // namespace detail
 
 // One point of a solid contact, seen from the collider that receives it.
@@ -75,7 +67,14 @@ struct Collision {
 
 class Collider : public Behaviour {
 public:
+    // Shape settings (this and each shape's fields) change through the setters, which tell the world at
+    // once. Fields written directly are seen only when written before the collider's first physics step
+    // or query, or when ShapeSettingsChanged() follows (as after an edit by field name in the inspector).
     bool isTrigger = false;
+    void SetTrigger(bool trigger) { SetShapeField(isTrigger, trigger); }
+    void ShapeSettingsChanged();
+    // Counts the shape settings' changes made through the setters and ShapeSettingsChanged().
+    uint64_t ShapeVersion() const { return shapeVersion_; }
 
     ~Collider() override;
 
@@ -92,14 +91,18 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     virtual detail::ShapeDesc DescribeShape() const = 0;
-    // The fields DescribeShape reads, as bytes: comparing a copy spots an edit made in place cheaply.
-    virtual std::span<const std::byte> ShapeFields() const = 0;
+    template <class T>
+    void SetShapeField(T& field, const T& value) {
+        field = value;
+        ShapeSettingsChanged();
+    }
 
 private:
     friend class PhysicsWorld;
     friend struct detail::PhysicsAccess;
     detail::ColliderProxy* proxy_ = nullptr;
     PhysicsWorld* world_ = nullptr;
+    uint64_t shapeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -9,24 +9,26 @@ class BoxCollider : public Collider {
 public:
     Vec3 center{0.f};
     Vec3 size{1.f};
+    void SetCenter(const Vec3& v) { SetShapeField(center, v); }
+    void SetSize(const Vec3& v) { SetShapeField(size, v); }
 
     static void Describe(Schema<BoxCollider>& s);
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
-    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(center, size); }
 };
 
 class SphereCollider : public Collider {
 public:
     Vec3 center{0.f};
     float radius = 0.5f;
+    void SetCenter(const Vec3& v) { SetShapeField(center, v); }
+    void SetRadius(float v) { SetShapeField(radius, v); }
 
     static void Describe(Schema<SphereCollider>& s);
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
-    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(center, radius); }
 };
 
 enum class CapsuleDirection { X, Y, Z };
@@ -40,12 +42,15 @@ public:
     float radius = 0.5f;
     float height = 2.f;  // end to end, caps included
     CapsuleDirection direction = CapsuleDirection::Y;
+    void SetCenter(const Vec3& v) { SetShapeField(center, v); }
+    void SetRadius(float v) { SetShapeField(radius, v); }
+    void SetHeight(float v) { SetShapeField(height, v); }
+    void SetDirection(CapsuleDirection v) { SetShapeField(direction, v); }
 
     static void Describe(Schema<CapsuleCollider>& s);
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
-    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(center, direction); }
 };
 
 // Built-in meshes, so content can place simple static geometry without authoring triangles.
@@ -63,6 +68,8 @@ public:
     // A box of `primitiveSize`, or a plane of `primitiveSize.x` by `primitiveSize.z` facing up, centred.
     MeshPrimitive primitive = MeshPrimitive::None;
     Vec3 primitiveSize{1.f};
+    void SetPrimitive(MeshPrimitive v) { SetShapeField(primitive, v); }
+    void SetPrimitiveSize(const Vec3& v) { SetShapeField(primitiveSize, v); }
 
     // Replaces the triangles; edits made to the lists in place are picked up only through this call.
     void SetMesh(std::vector<Vec3> newVertices, std::vector<int32_t> newTriangles);
@@ -71,8 +78,6 @@ public:
 
 protected:
     detail::ShapeDesc DescribeShape() const override;
-    // The lists' own bytes (storage and length), as DescribeShape sees them: edits in place need SetMesh.
-    std::span<const std::byte> ShapeFields() const override { return detail::FieldBytes(vertices, meshRevision_); }
 
 private:
     uint64_t meshRevision_ = 0;

@@ -5,7 +5,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,9 +57,9 @@ struct ColliderProxy {
     uint64_t version = ~0ull;
     bool trigger = false;
     bool attachDirty = true;
-    bool queued = false;   // on the world's list of proxies to sync
-    size_t shapeSlot = 0;  // in the world's shape copies
-    uint64_t changed = 0;  // the pair search after its last move or reshape
+    bool queued = false;            // on the world's list of proxies to sync
+    uint64_t shapeVersion = ~0ull;  // the collider's as last described: fields written before are in `desc`
+    uint64_t changed = 0;           // the pair search after its last move or reshape
 
     btCollisionObject queryObject;                    // always, in the query world
     std::unique_ptr<btCollisionObject> staticObject;  // a solid collider without a body, in the dynamics world
@@ -231,40 +230,11 @@ struct WorldImpl final : TransformObserver {
     void Unwatch(const Transform& t, ColliderProxy* p, BodyProxy* b);
     void Queue(ColliderProxy& p);
     void Queue(BodyProxy& b);
-    // A copy of each collider's shape fields as last synced, side by side so that checking all of them
-    // for edits before a query stays cheap.
-    struct ShapeCopy {
-        ColliderProxy* proxy = nullptr;
-        const Collider* collider = nullptr;
-        const std::byte* fields = nullptr;
-        uint32_t size = 0;
-        bool trigger = false;
-        std::array<std::byte, 80> bytes{};
-        bool Edited() const {
-            if (collider->isTrigger != trigger || size > bytes.size()) return true;
-            // Inline word compares: a call to memcmp costs more than the few words compared here.
-            uint32_t i = 0;
-            for (; i + 8 <= size; i += 8)
-                if (Word<uint64_t>(fields + i) != Word<uint64_t>(bytes.data() + i)) return true;
-            for (; i < size; ++i)
-                if (fields[i] != bytes[i]) return true;
-            return false;
-        }
-        template <class W>
-        static W Word(const std::byte* at) {
-            W w;
-            std::memcpy(&w, at, sizeof(W));
-            return w;
-        }
-    };
-    std::vector<ShapeCopy> shapeCopies;
-    void CopyShape(ColliderProxy& p);
-
     // The step's sync: everything queued, every collider's shape settings and every body's settings.
     void SyncAll();
     // What moved or was queued since the last sync.
     void SyncChanged();
-    // Before a query: what moved, and shape settings edited in place (a size, a trigger flag).
+    // Before a query: what moved or changed shape since the last sync.
     void SyncForQueries();
     void SyncCollider(ColliderProxy& p);
     void SyncBody(BodyProxy& b);
@@ -315,7 +285,6 @@ struct PhysicsAccess {
     static BodyProxy*& Proxy(Rigidbody& r) { return r.proxy_; }
     static PhysicsWorld*& World(Rigidbody& r) { return r.world_; }
     static ShapeDesc DescribeShape(const Collider& c) { return c.DescribeShape(); }
-    static std::span<const std::byte> ShapeFields(const Collider& c) { return c.ShapeFields(); }
 };
 
 Rigidbody* FindAttachedRigidbody(const Collider& c);

@@ -193,13 +193,12 @@ void WorldImpl::AddCollider(Collider& c) {
     PhysicsAccess::World(c) = &owner;
     colliders.push_back(std::move(owned));
     Watch(p);
-    p.shapeSlot = shapeCopies.size();
-    shapeCopies.push_back({&p, &c});
-    CopyShape(p);
     Rigidbody* rb = FindAttachedRigidbody(c);
     p.attachDirty = false;
     Attach(p, rb ? PhysicsAccess::Proxy(*rb) : nullptr);
     ApplyRole(p);
+    // Described once more at the next sync: code commonly sets a new collider's fields right after adding it.
+    Queue(p);
 }
 
 void WorldImpl::RemoveCollider(Collider& c, bool silent) {
@@ -240,9 +239,6 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
     if (p->controllerBody) dynamics->removeRigidBody(p->controllerBody.get());
     queries->removeCollisionObject(&p->queryObject);
     Unwatch(*p->transform, p, nullptr);
-    shapeCopies[p->shapeSlot] = shapeCopies.back();
-    shapeCopies[p->shapeSlot].proxy->shapeSlot = p->shapeSlot;
-    shapeCopies.pop_back();
     PhysicsAccess::Proxy(c) = nullptr;
     PhysicsAccess::World(c) = nullptr;
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& o) { return o.get() == p; });
@@ -362,26 +358,16 @@ void WorldImpl::SyncAll() {
     for (auto& b : bodies) SyncBody(*b);
 }
 
-void WorldImpl::SyncForQueries() {
-    SyncChanged();
-    for (size_t i = 0; i < shapeCopies.size(); ++i)
-        if (shapeCopies[i].Edited()) SyncCollider(*shapeCopies[i].proxy);
-}
-
-void WorldImpl::CopyShape(ColliderProxy& p) {
-    ShapeCopy& copy = shapeCopies[p.shapeSlot];
-    std::span<const std::byte> fields = PhysicsAccess::ShapeFields(*p.collider);
-    copy.fields = fields.data();
-    copy.size = static_cast<uint32_t>(fields.size());
-    copy.trigger = p.collider->isTrigger;
-    if (copy.size <= copy.bytes.size()) std::memcpy(copy.bytes.data(), fields.data(), fields.size());
-}
+void WorldImpl::SyncForQueries() { SyncChanged(); }
 
 void WorldImpl::SyncCollider(ColliderProxy& p) {
     p.transform->NotifyNextChange(this);
     uint64_t version = p.transform->Version();
     bool moved = version != p.version;
-    ShapeDesc desc = PhysicsAccess::DescribeShape(*p.collider);
+    const uint64_t shapeVersion = p.collider->ShapeVersion();
+    const bool reshaped = shapeVersion != p.shapeVersion;
+    p.shapeVersion = shapeVersion;
+    ShapeDesc desc = reshaped ? PhysicsAccess::DescribeShape(*p.collider) : p.desc;
     Vec3 scale = moved ? p.transform->LossyScale() : p.scale;
     if (!(desc == p.desc) || scale != p.scale) {
         p.desc = desc;
@@ -410,7 +396,6 @@ void WorldImpl::SyncCollider(ColliderProxy& p) {
         p.version = version;
         UpdatePose(p);
     }
-    CopyShape(p);
 }
 
 void WorldImpl::RebuildShape(ColliderProxy& p) {

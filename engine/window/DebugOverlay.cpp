@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/Window.h"
@@ -175,6 +176,7 @@ void DebugOverlay::Inspector() {
                         EditContext ctx(f->name);
                         f->Read(obj, v, ctx);
                         if (auto* r = c->As<ui::RectTransform>()) r->MarkChanged();
+                        if (auto* collider = c->As<Collider>()) collider->ShapeSettingsChanged();
                     }
                 }
                 ImGui::PopID();

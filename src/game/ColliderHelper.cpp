@@ -72,11 +72,11 @@ void ColliderHelper::Follow() {
     const engine::Vec3 center =
         c->GetTransform().InverseTransformPoint(target->GetTransform().Position() + followOffset);
     if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c))
-        sphere->center = center;
+        sphere->SetCenter(center);
     else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(c))
-        capsule->center = center;
+        capsule->SetCenter(center);
     else if (auto* box = dynamic_cast<engine::BoxCollider*>(c))
-        box->center = center;
+        box->SetCenter(center);
 }
 
 void ColliderHelper::Resize() {

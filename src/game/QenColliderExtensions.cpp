@@ -30,19 +30,19 @@ void Fit(engine::Collider& collider, const std::vector<engine::Bounds>& list) {
     const engine::Vec3 center = collider.GetTransform().InverseTransformPoint(all.center);
     const engine::Vec3 e = all.extents;
     if (auto* sphere = dynamic_cast<engine::SphereCollider*>(&collider)) {
-        sphere->center = center;
-        sphere->radius = std::max({e.x, e.y, e.z});
+        sphere->SetCenter(center);
+        sphere->SetRadius(std::max({e.x, e.y, e.z}));
     } else if (auto* box = dynamic_cast<engine::BoxCollider*>(&collider)) {
-        box->center = center;
-        box->size = all.Size();
+        box->SetCenter(center);
+        box->SetSize(all.Size());
     } else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(&collider)) {
-        capsule->center = center;
-        capsule->height = all.Size().y;
-        capsule->radius = std::max(e.x, e.z);
+        capsule->SetCenter(center);
+        capsule->SetHeight(all.Size().y);
+        capsule->SetRadius(std::max(e.x, e.z));
     } else if (auto* controller = dynamic_cast<engine::CharacterController*>(&collider)) {
-        controller->center = center;
-        controller->height = all.Size().y;
-        controller->radius = std::max(e.x, e.z);
+        controller->SetCenter(center);
+        controller->SetHeight(all.Size().y);
+        controller->SetRadius(std::max(e.x, e.z));
     }
 }
 

@@ -55,15 +55,15 @@ protected:
     engine::SceneObject& Zone(const std::string& name) {
         auto& zone = rt().CreateObject(name);
         auto* box = zone.AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = engine::Vec3(2.f);
+        box->SetTrigger(true);
+        box->SetSize(engine::Vec3(2.f));
         return zone;
     }
     template <class T>
     T& Visitor(const std::string& name, Quenlo::Bank::TransationMethod* pacing) {
         auto& object = rt().CreateObject(name);
         object.GetTransform().SetPosition({10, 0, 0});
-        object.AddComponent<engine::SphereCollider>()->radius = 0.4f;
+        object.AddComponent<engine::SphereCollider>()->SetRadius(0.4f);
         auto* visitor = object.AddComponent<T>();
         visitor->currencies.emplace_back(money);
         visitor->method.Reset(pacing);

@@ -38,7 +38,7 @@ protected:
     template <class C>
     C& Shape(const std::string& name, Vec3 position, bool trigger, const std::string& tag = "Untagged", int layer = 0) {
         auto* c = Object(name, position, tag, layer).template AddComponent<C>();
-        c->isTrigger = trigger;
+        c->SetTrigger(trigger);
         return *c;
     }
     void Steps(int n) { rt().StepFrames(n, 0.02); }
@@ -68,7 +68,7 @@ struct Seen {
 
 TEST_F(ColliderTest, ContactsAreForwardedOnlyForObjectsWhoseTagMatchesExactly) {
     auto& zone = Shape<engine::BoxCollider>("Zone", Vec3(0.f), true);
-    zone.size = Vec3(4.f);
+    zone.SetSize(Vec3(4.f));
     auto* helper = zone.Owner().AddComponent<ColliderHelper>();
     helper->onlyVsTag = "Player";
     Seen seen;
@@ -94,7 +94,7 @@ TEST_F(ColliderTest, ContactsAreForwardedOnlyForObjectsWhoseTagMatchesExactly) {
 
 TEST_F(ColliderTest, SolidCollisionsAreForwardedWithTheirRecordAndFilteredByTheOtherObjectsTag) {
     auto& floor = Shape<engine::BoxCollider>("Floor", Vec3(0, -0.5f, 0), false);
-    floor.size = Vec3(10, 1, 10);
+    floor.SetSize(Vec3(10, 1, 10));
     auto* helper = floor.Owner().AddComponent<ColliderHelper>();
     helper->onlyVsTag = "Box";
     Seen seen;
@@ -167,18 +167,18 @@ TEST_F(ColliderTest, BoundsFittingSetsEachShapesSizeAndPlacesTheCentreOnTheBound
 
 TEST_F(ColliderTest, FittingToTheObjectsOwnCollidersLeavesALoneColliderAndCoversTheOthers) {
     auto& lone = Shape<engine::BoxCollider>("Lone", Vec3(0.f), false);
-    lone.size = Vec3(1, 2, 3);
+    lone.SetSize(Vec3(1, 2, 3));
     QenColliderExtensions::AutosizeColliderOnlyColliders(lone);
     EXPECT_EQ(lone.size, Vec3(1, 2, 3));
 
     SceneObject& child = rt().CreateObject("Part", &lone.GetTransform());
     child.GetTransform().SetLocalPosition(Vec3(0, 5, 0));
-    child.AddComponent<engine::SphereCollider>()->radius = 1.f;
+    child.AddComponent<engine::SphereCollider>()->SetRadius(1.f);
     QenColliderExtensions::AutosizeColliderOnlyColliders(lone);
     EXPECT_THAT(lone.size, Near3(Vec3(2.f), 1e-5f));
     EXPECT_THAT(lone.center, Near3(Vec3(0, 5, 0), 1e-5f));
-    lone.size = Vec3(1, 2, 3);
-    lone.center = Vec3(0.f);
+    lone.SetSize(Vec3(1, 2, 3));
+    lone.SetCenter(Vec3(0.f));
     QenColliderExtensions::AutosizeCollider(lone);
     EXPECT_THAT(lone.size, Near3(Vec3(2, 7, 3), 1e-5f)) << "its own bounds count too";
     EXPECT_THAT(lone.center, Near3(Vec3(0, 2.5f, 0), 1e-5f));
@@ -239,7 +239,7 @@ TEST_F(LayerQuery, ACountedColliderEndsAOnceQueryEvenWithoutAHandler) {
 
 TEST_F(ColliderTest, APlayerStandingInsideIsReportedEveryThreeSecondsAndLeavingRestartsTheCount) {
     auto& room = Shape<engine::BoxCollider>("Room", Vec3(0.f), true);
-    room.size = Vec3(4.f);
+    room.SetSize(Vec3(4.f));
     auto* stuck = room.Owner().AddComponent<Quenlo::Tillbrook::InsideColliderTrigger>();
     std::vector<engine::Transform*> reported;
     Keep(stuck->OnPlayerGotStuck.Add([&](engine::Transform* t) { reported.push_back(t); }));

@@ -34,8 +34,8 @@ protected:
         auto& object = rt().CreateObject(name);
         object.SetActive(false);
         auto* trigger = object.AddComponent<engine::BoxCollider>();
-        trigger->isTrigger = true;
-        trigger->size = engine::Vec3(2.f);
+        trigger->SetTrigger(true);
+        trigger->SetSize(engine::Vec3(2.f));
         child = &rt().CreateObject(name + "Child", &object.GetTransform());
         return object;
     }
@@ -50,7 +50,7 @@ protected:
         auto& object = rt().CreateObject("Visitor");
         object.SetLayer(layer);
         object.GetTransform().SetPosition({20, 0, 0});
-        object.AddComponent<engine::SphereCollider>()->radius = 0.5f;
+        object.AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
         return object;
     }
     void StepOn(engine::SceneObject& visitor, const engine::Vec3& at = {0, 0, 0}) {

@@ -23,7 +23,7 @@ TEST_F(SmallTest, WallsShowWhereTheirCastMeetsOnlyTheCentreAndHideWhereSomething
     SceneObject& room = rt().CreateDormantObject("Room", nullptr, *rt().ActiveScene());
     room.SetLayer(4);
     auto* center = room.AddComponent<engine::BoxCollider>();
-    center->isTrigger = true;
+    center->SetTrigger(true);
     SceneObject& east = rt().CreateDormantObject("East wall", &room.GetTransform(), *rt().ActiveScene());
     east.GetTransform().SetLocalRotation(engine::QuatFromEuler(Vec3(0, -90, 0)));  // backward is +x
     SceneObject& west = rt().CreateDormantObject("West wall", &room.GetTransform(), *rt().ActiveScene());
@@ -37,7 +37,7 @@ TEST_F(SmallTest, WallsShowWhereTheirCastMeetsOnlyTheCentreAndHideWhereSomething
     SceneObject& neighbour = Object("Neighbour", Vec3(5, 0, 0));
     neighbour.SetLayer(4);
     neighbour.AddComponent<engine::BoxCollider>();
-    Object("Far", Vec3(-8, 0, 0)).AddComponent<engine::BoxCollider>()->isTrigger = true;
+    Object("Far", Vec3(-8, 0, 0)).AddComponent<engine::BoxCollider>()->SetTrigger(true);
     rt().Step(0.02);
 
     walls->TryRaycastingForAdjacentWalls();

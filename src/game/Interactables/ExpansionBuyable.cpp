@@ -77,7 +77,7 @@ void ExpansionBuyable::SetUp() {
     SetActive(newRoom, false);
     if (auto* inside = insideColliderTrigger.Get()) {
         if (auto* room = newRoom.Get())
-            if (auto* solid = room->GetComponentInChildren<engine::Collider>(false)) solid->isTrigger = true;
+            if (auto* solid = room->GetComponentInChildren<engine::Collider>(false)) solid->SetTrigger(true);
         inside->Owner().SetActive(false);
     }
 

@@ -37,7 +37,7 @@ protected:
         auto& o = rt().CreateObject(name, level ? &level->GetTransform() : nullptr);
         o.SetActive(active);
         o.GetTransform().SetPosition(center);
-        o.AddComponent<BoxCollider>()->size = size;
+        o.AddComponent<BoxCollider>()->SetSize(size);
         o.AddComponent<NavigationStatic>();
         return o;
     }

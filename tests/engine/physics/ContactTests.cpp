@@ -37,7 +37,7 @@ TEST_F(Contacts, StayRunsOncePerPairPerPhysicsStep) {
     // One object with two colliders inside: two pairs.
     auto& visitor = Sphere("Visitor", {0.5f, 0, 0});
     auto* second = visitor.Owner().AddComponent<BoxCollider>();
-    second->center = {-1, 0, 0};
+    second->SetCenter({-1, 0, 0});
     Steps(1);
     events.clear();
 
@@ -275,7 +275,7 @@ TEST_F(Contacts, TurningIntoATriggerSwitchesTheKindOfContact) {
     Steps(1);
     EXPECT_EQ(Only(events, "Crate:CollisionEnter"), Strings{"Crate:CollisionEnter:Floor"});
     events.clear();
-    crate.isTrigger = true;
+    crate.SetTrigger(true);
     Steps(1);
     EXPECT_EQ(Only(events, "Crate:CollisionExit"), Strings{"Crate:CollisionExit:Floor"});
     EXPECT_EQ(Only(events, "Crate:TriggerEnter"), Strings{"Crate:TriggerEnter:Floor"});
@@ -321,21 +321,21 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](BoxCollider&, BoxCollider& v) {
                                         v.GetTransform().SetPosition({1.4f, 0, 0});
                                     }},
-                      RestingChange{"ZoneResized", [](BoxCollider& z, BoxCollider&) { z.size = Vec3(1.6f); },
-                                    [](BoxCollider& z, BoxCollider&) { z.size = Vec3(2.f); }},
+                      RestingChange{"ZoneResized", [](BoxCollider& z, BoxCollider&) { z.SetSize(Vec3(1.6f)); },
+                                    [](BoxCollider& z, BoxCollider&) { z.SetSize(Vec3(2.f)); }},
                       RestingChange{"VisitorCentreEdited",
                                     [](BoxCollider&, BoxCollider& v) {
-                                        v.center = {0.3f, 0, 0};
+                                        v.SetCenter({0.3f, 0, 0});
                                     },
                                     [](BoxCollider&, BoxCollider& v) {
-                                        v.center = {0, 0, 0};
+                                        v.SetCenter({0, 0, 0});
                                     }},
                       RestingChange{"VisitorScaled",
                                     [](BoxCollider&, BoxCollider& v) { v.GetTransform().SetLocalScale(Vec3(0.5f)); },
                                     [](BoxCollider&, BoxCollider& v) { v.GetTransform().SetLocalScale(Vec3(1.f)); }},
                       RestingChange{"ZoneTurned",
                                     [](BoxCollider& z, BoxCollider&) {
-                                        z.size = {2.f, 2.f, 0.5f};
+                                        z.SetSize({2.f, 2.f, 0.5f});
                                         z.GetTransform().SetEulerAngles({0, 90, 0});
                                     },
                                     [](BoxCollider& z, BoxCollider&) {

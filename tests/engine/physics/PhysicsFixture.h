@@ -70,15 +70,15 @@ protected:
     BoxCollider& Box(const std::string& name, const Vec3& position, const Vec3& size = Vec3(1.f), bool trigger = false,
                      int layer = 0) {
         auto* c = Object(name, position, layer).AddComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->SetSize(size);
+        c->SetTrigger(trigger);
         return *c;
     }
     SphereCollider& Sphere(const std::string& name, const Vec3& position, float radius = 0.5f, bool trigger = false,
                            int layer = 0) {
         auto* c = Object(name, position, layer).AddComponent<SphereCollider>();
-        c->radius = radius;
-        c->isTrigger = trigger;
+        c->SetRadius(radius);
+        c->SetTrigger(trigger);
         return *c;
     }
     Recorder& Record(SceneObject& o, const std::string& name = {}) {

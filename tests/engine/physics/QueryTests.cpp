@@ -152,8 +152,8 @@ TEST_F(Queries, BoxCastAllReportsWhatItStartsInsideAtDistanceZero) {
 
 TEST_F(Queries, CapsulesAndScaledShapes) {
     auto* capsule = Object("Capsule", {0, 0, 10}).AddComponent<CapsuleCollider>();
-    capsule->direction = CapsuleDirection::X;
-    capsule->height = 4.f;
+    capsule->SetDirection(CapsuleDirection::X);
+    capsule->SetHeight(4.f);
     EXPECT_EQ(NamesOf(Physics::OverlapSphere({1.8f, 0, 10}, 0.1f)), Names{"Capsule"});
     EXPECT_TRUE(Physics::OverlapSphere({0, 0.8f, 10}, 0.1f).empty());
     capsule->GetTransform().SetLocalScale({1, 2, 1});  // the radius grows with the larger cross scale
@@ -172,9 +172,9 @@ TEST_F(Queries, QueriesSeeChangesMadeSinceTheLastStep) {
     auto& solid = *rt().FindObjectByName("Solid")->GetComponent<BoxCollider>();
     solid.GetTransform().SetPosition({0, 10, 0});
     EXPECT_EQ(NamesOf(Physics::OverlapSphere({0, 10, 0}, 0.1f)), Names{"Solid"});
-    solid.size = Vec3(4.f);
+    solid.SetSize(Vec3(4.f));
     EXPECT_EQ(NamesOf(Physics::OverlapSphere({1.9f, 10, 0}, 0.05f)), Names{"Solid"});
-    solid.center = {0, 5, 0};
+    solid.SetCenter({0, 5, 0});
     EXPECT_TRUE(Physics::OverlapSphere({0, 10, 0}, 0.1f).empty());
 
     // Disabled or being destroyed: left out at once.
@@ -191,8 +191,8 @@ TEST_F(Queries, QueriesSeeChangesMadeSinceTheLastStep) {
 TEST_F(Queries, MeshCollidersAreHitFromTheirFrontFaces) {
     auto& floor = Object("Floor", {0, -3, 0});
     auto* mesh = floor.AddComponent<MeshCollider>();
-    mesh->primitive = MeshPrimitive::Plane;
-    mesh->primitiveSize = {10, 0, 10};
+    mesh->SetPrimitive(MeshPrimitive::Plane);
+    mesh->SetPrimitiveSize({10, 0, 10});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({2, 0, 2}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider.Get(), mesh);

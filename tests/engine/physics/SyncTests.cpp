@@ -102,39 +102,40 @@ struct EditCase {
     std::function<std::function<void()>(SceneObject& o)> make;
 };
 
-TEST_F(Sync, QueriesSeeEveryShapeFieldEditedInPlace) {
+TEST_F(Sync, QueriesSeeEveryShapeSettingChangedThroughItsSetter) {
     const EditCase cases[] = {
         {"box centre",
          [](SceneObject& o) { return [c = o.AddComponent<BoxCollider>()] {
-                                  c->center = {1.5f, 0, 0};
+                                  c->SetCenter({1.5f, 0, 0});
                               }; }},
-        {"box size", [](SceneObject& o) { return [c = o.AddComponent<BoxCollider>()] { c->size = Vec3(3.2f); }; }},
-        {"sphere radius", [](SceneObject& o) { return [c = o.AddComponent<SphereCollider>()] { c->radius = 1.6f; }; }},
+        {"box size", [](SceneObject& o) { return [c = o.AddComponent<BoxCollider>()] { c->SetSize(Vec3(3.2f)); }; }},
+        {"sphere radius",
+         [](SceneObject& o) { return [c = o.AddComponent<SphereCollider>()] { c->SetRadius(1.6f); }; }},
         {"capsule direction",
          [](SceneObject& o) {
              auto* c = o.AddComponent<CapsuleCollider>();
-             c->height = 3.4f;
-             return [c] { c->direction = CapsuleDirection::X; };
+             c->SetHeight(3.4f);
+             return [c] { c->SetDirection(CapsuleDirection::X); };
          }},
         {"capsule height",
          [](SceneObject& o) {
              auto* c = o.AddComponent<CapsuleCollider>();
-             c->direction = CapsuleDirection::X;
-             return [c] { c->height = 3.4f; };
+             c->SetDirection(CapsuleDirection::X);
+             return [c] { c->SetHeight(3.4f); };
          }},
         {"controller radius",
-         [](SceneObject& o) { return [c = o.AddComponent<CharacterController>()] { c->radius = 1.6f; }; }},
+         [](SceneObject& o) { return [c = o.AddComponent<CharacterController>()] { c->SetRadius(1.6f); }; }},
         {"mesh primitive size",
          [](SceneObject& o) {
              auto* c = o.AddComponent<MeshCollider>();
-             c->primitive = MeshPrimitive::Box;
-             return [c] { c->primitiveSize = Vec3(3.f); };  // a hollow box: its side passes through
+             c->SetPrimitive(MeshPrimitive::Box);
+             return [c] { c->SetPrimitiveSize(Vec3(3.f)); };  // a hollow box: its side passes through
          }},
         {"turned into a trigger",
          [](SceneObject& o) {
              auto* c = o.AddComponent<BoxCollider>();
-             c->size = Vec3(3.2f);
-             return [c] { c->isTrigger = true; };
+             c->SetSize(Vec3(3.2f));
+             return [c] { c->SetTrigger(true); };
          }},
     };
     for (auto& c : cases) {
@@ -152,6 +153,21 @@ TEST_F(Sync, QueriesSeeEveryShapeFieldEditedInPlace) {
         EXPECT_EQ(reached(), !triggerCase);
         rt().DestroyImmediate(&o);
     }
+}
+
+// Content and code set a new collider's fields right after adding it; an edit by field name later (the
+// inspector's) is followed by the hook.
+TEST_F(Sync, FieldsWrittenRightAfterAddingAndThroughTheHookAreSeen) {
+    auto& o = Object("Shape", {0, 0, 0});
+    auto* box = o.AddComponent<BoxCollider>();
+    box->size = Vec3(3.2f);
+    auto reached = [](const Vec3& at) { return !Physics::OverlapSphere(at, 0.05f).empty(); };
+    EXPECT_TRUE(reached({1.5f, 0, 0}));
+    Steps(1);
+    box->center = {0, 5, 0};
+    box->ShapeSettingsChanged();
+    EXPECT_TRUE(reached({0, 6.5f, 0}));
+    EXPECT_FALSE(reached({1.5f, 0, 0}));
 }
 
 // The step alone (no query in between) must see moves made by code between steps.
@@ -206,7 +222,7 @@ TEST_F(Sync, ABodyOutlivesItsOnlyColliderAndTakesANewOne) {
 TEST_F(Sync, AHandlerMayRemoveAQueuedColliderDuringTheSync) {
     auto& cart = Object("Cart", {0, 0, 0});
     auto& hull = rt().CreateObject("Hull", &cart.GetTransform());
-    hull.AddComponent<MeshCollider>()->primitive = MeshPrimitive::Box;
+    hull.AddComponent<MeshCollider>()->SetPrimitive(MeshPrimitive::Box);
     auto& other = Box("Other", {5, 0, 0});
     bool removed = false;
     Subscription onWarning = Log::OnMessage().Add([&](LogLevel, const std::string& text) {

@@ -34,16 +34,16 @@ protected:
         visitor = &Object("Visitor", {0, 0, 0});
         switch (GetParam().shape) {
             case Shape::Sphere:
-                visitor->AddComponent<SphereCollider>()->radius = 0.3f;
+                visitor->AddComponent<SphereCollider>()->SetRadius(0.3f);
                 break;
             case Shape::Capsule: {
                 auto* c = visitor->AddComponent<CapsuleCollider>();
-                c->radius = 0.3f;
-                c->height = 1.2f;
+                c->SetRadius(0.3f);
+                c->SetHeight(1.2f);
                 break;
             }
             case Shape::Box:
-                visitor->AddComponent<BoxCollider>()->size = Vec3(0.6f);
+                visitor->AddComponent<BoxCollider>()->SetSize(Vec3(0.6f));
                 break;
         }
         Steps(2);

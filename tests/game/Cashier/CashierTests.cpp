@@ -69,8 +69,8 @@ protected:
         auto& o = rt().CreateObject(name);
         o.GetTransform().SetPosition(at);
         auto* box = o.AddComponent<engine::BoxCollider>();
-        box->size = Vec3(2.f);
-        box->isTrigger = true;
+        box->SetSize(Vec3(2.f));
+        box->SetTrigger(true);
         o.AddComponent<ColliderHelper>();
         return o;
     }
@@ -79,7 +79,7 @@ protected:
     engine::SceneObject& Body(const std::string& name) {
         auto& o = rt().CreateObject(name);
         o.GetTransform().SetPosition({100, 0, 100});
-        o.AddComponent<engine::SphereCollider>()->radius = 0.3f;
+        o.AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
         o.AddComponent<engine::Rigidbody>()->isKinematic = true;
         return o;
     }

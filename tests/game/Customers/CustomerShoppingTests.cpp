@@ -338,8 +338,8 @@ TEST_F(CustomersTest, ADirtyAreaStunsAShopperOncePerStun) {
     dirt.SetTag("StunsCustomer");
     dirt.GetTransform().SetPosition({0.f, 1.f, 0.f});
     auto* box = dirt.AddComponent<engine::BoxCollider>();
-    box->size = {40.f, 2.f, 40.f};
-    box->isTrigger = true;
+    box->SetSize({40.f, 2.f, 40.f});
+    box->SetTrigger(true);
     SettleShelves();
     auto& customer = MakeCustomer();
     customer.timeStunnedOnDirtyArea = 1.f;

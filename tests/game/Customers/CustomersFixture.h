@@ -47,8 +47,8 @@ protected:
         area.SetTag("SpawnArea");
         area.GetTransform().SetPosition(kSpawn + Vec3(0.f, 1.f, 0.f));
         spawnArea = area.AddComponent<engine::BoxCollider>();
-        spawnArea->size = {6.f, 2.f, 2.f};
-        spawnArea->isTrigger = true;
+        spawnArea->SetSize({6.f, 2.f, 2.f});
+        spawnArea->SetTrigger(true);
     }
 
     // A counter at `at` whose queue runs 10 m along +z from the counter trigger, with staff standing in.
@@ -68,8 +68,8 @@ protected:
         auto& counter = rt().CreateObject("Counter", &root.GetTransform());
         counter.GetTransform().SetLocalPosition({0.f, 1.f, 0.f});
         auto* box = counter.AddComponent<engine::BoxCollider>();
-        box->size = {1.2f, 2.f, 1.2f};
-        box->isTrigger = true;
+        box->SetSize({1.2f, 2.f, 1.2f});
+        box->SetTrigger(true);
         cashier->cashierCustomerTrigger.Reset(counter.AddComponent<ColliderHelper>());
         root.SetActive(true);
         cashier->SetCashiersHere(1);
@@ -79,10 +79,10 @@ protected:
     // The demo template's parts: a trigger capsule on a kinematic body, an agent, list and cart.
     static Customer& Build(engine::SceneObject& o) {
         auto* body = o.AddComponent<engine::CapsuleCollider>();
-        body->isTrigger = true;
-        body->radius = 0.35f;
-        body->height = 1.8f;
-        body->center = {0.f, 0.9f, 0.f};
+        body->SetTrigger(true);
+        body->SetRadius(0.35f);
+        body->SetHeight(1.8f);
+        body->SetCenter({0.f, 0.9f, 0.f});
         o.AddComponent<engine::Rigidbody>()->isKinematic = true;
         auto* agent = o.AddComponent<engine::NavMeshAgent>();
         agent->radius = 0.3f;

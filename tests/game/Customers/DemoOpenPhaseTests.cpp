@@ -56,7 +56,7 @@ TEST_F(DemoOpenPhaseTest, CustomersComeShopQueuePayAndLeaveAndTheLastOneEndsTheP
     ASSERT_NE(station, nullptr);
     auto& stub = rt().CreateObject("Stand-in cashier");
     stub.GetTransform().SetPosition(station->GetTransform().Position());
-    stub.AddComponent<engine::SphereCollider>()->radius = 0.3f;
+    stub.AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
     stub.AddComponent<engine::Rigidbody>()->isKinematic = true;
 
     int spawned = 0, paid = 0, left = 0, bought = 0;

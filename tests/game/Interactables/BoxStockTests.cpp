@@ -32,7 +32,7 @@ protected:
         milk = Product("Milk");
         boxTemplate = &rt().CreateDormantObject("MilkBox", nullptr, *rt().ActiveScene());
         boxTemplate->SetLayer(kBoxLayer);
-        boxTemplate->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.8f);
+        boxTemplate->AddComponent<engine::BoxCollider>()->SetSize(engine::Vec3(0.8f));
         auto* box = boxTemplate->AddComponent<BoxBehavior>();
         box->resources.emplace_back(milk);
         box->customBoxValue = 5;
@@ -51,7 +51,7 @@ protected:
         for (int i = 0; i < spots; ++i) {
             auto& spot = rt().CreateObject("Spot" + std::to_string(i), &object.GetTransform());
             spot.GetTransform().SetPosition({2.f * static_cast<float>(i), 0, 0});
-            spot.AddComponent<engine::BoxCollider>()->isTrigger = true;
+            spot.AddComponent<engine::BoxCollider>()->SetTrigger(true);
             area->spawnSpots.emplace_back(spot.AddComponent<BoxSpawnSpot>());
         }
         object.SetActive(true);

@@ -34,7 +34,7 @@ protected:
     T& Visitor(const engine::Vec3& at) {
         auto& object = rt().CreateObject("Visitor");
         object.GetTransform().SetPosition(at);
-        object.AddComponent<engine::SphereCollider>()->radius = 0.4f;
+        object.AddComponent<engine::SphereCollider>()->SetRadius(0.4f);
         auto* part = object.AddComponent<T>();
         part->currencies.emplace_back(Money());
         part->method.Reset(rt().Service<engine::AssetDatabase>().Find<Quenlo::Bank::TransationMethod>("pacing.buy"));

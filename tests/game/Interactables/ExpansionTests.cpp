@@ -74,8 +74,8 @@ protected:
         paid->key = name + ".Paid";
         auto& trigger = Make(name + ".Trigger", &object);
         auto* box = trigger.AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = engine::Vec3(2.f);
+        box->SetTrigger(true);
+        box->SetSize(engine::Vec3(2.f));
         auto* helper = trigger.AddComponent<Quenlo::Tillbrook::ColliderHelper>();
         trigger.AddComponent<Quenlo::Tillbrook::Interactables::BuyerHelper>();
         auto& forSale = Make(name + ".ForSale", &object);
@@ -97,7 +97,7 @@ protected:
     Buyer& Player() {
         auto& object = rt().CreateObject("Player");
         object.GetTransform().SetPosition({30, 0, 0});
-        object.AddComponent<engine::SphereCollider>()->radius = 0.4f;
+        object.AddComponent<engine::SphereCollider>()->SetRadius(0.4f);
         auto* buyer = object.AddComponent<Buyer>();
         buyer->currencies.emplace_back(money);
         buyer->useCache = false;

@@ -65,8 +65,8 @@ TEST_F(DebugHelperTest, HelperMeshesHideAndTheKillPlaneDestroysWhatEnters) {
 
     SceneObject& plane = Object("Kill plane");
     auto* volume = plane.AddComponent<engine::BoxCollider>();
-    volume->isTrigger = true;
-    volume->size = engine::Vec3(10, 1, 10);
+    volume->SetTrigger(true);
+    volume->SetSize(engine::Vec3(10, 1, 10));
     plane.AddComponent<KillPlane>();
     engine::Ref<SceneObject> box = &Object("Box", engine::Vec3(0, 0.2f, 0));
     box->AddComponent<engine::BoxCollider>();

@@ -68,7 +68,7 @@ protected:
             auto& spot = rt().CreateObject("Spot", &lookObject.GetTransform());
             spot.GetTransform().SetPosition(p);
             auto* trigger = spot.AddComponent<engine::BoxCollider>();
-            trigger->isTrigger = true;
+            trigger->SetTrigger(true);
             out.spots.push_back(spot.AddComponent<ShelfInteractionArea>());
         }
         out.shelf = object.AddComponent<Shelf>();
@@ -101,7 +101,7 @@ protected:
         level.AddComponent<engine::NavMeshSurface>();
         auto& floor = rt().CreateObject("Floor", &level.GetTransform());
         floor.GetTransform().SetPosition({0.f, -0.5f, 0.f});
-        floor.AddComponent<engine::BoxCollider>()->size = {40.f, 1.f, 40.f};
+        floor.AddComponent<engine::BoxCollider>()->SetSize({40.f, 1.f, 40.f});
         floor.AddComponent<engine::NavigationStatic>();
     }
 

@@ -300,16 +300,16 @@ TEST_F(UpgradeShopTest, ATriggerStationOpensAndClosesForTheTaggedColliderOnly) {
     Keep(UpgradeStationBase::OnClosedStation.Add(
         [&](UpgradeStationBase* s) { heard.push_back("close " + s->Owner().Name()); }));
     auto* station = MakeStation<UpgradeStationTrigger>(Set({cashier}));
-    station->Owner().AddComponent<engine::BoxCollider>()->isTrigger = true;
+    station->Owner().AddComponent<engine::BoxCollider>()->SetTrigger(true);
     station->Owner().SetActive(true);
 
     auto& customer = rt().CreateObject("Customer");
     customer.GetTransform().SetPosition({10, 0, 0});
-    customer.AddComponent<engine::BoxCollider>()->isTrigger = true;
+    customer.AddComponent<engine::BoxCollider>()->SetTrigger(true);
     auto& player = rt().CreateObject("Player");
     player.SetTag("Player");
     player.GetTransform().SetPosition({-10, 0, 0});
-    player.AddComponent<engine::BoxCollider>()->isTrigger = true;
+    player.AddComponent<engine::BoxCollider>()->SetTrigger(true);
     rt().StepFrames(3, 0.02);
 
     customer.GetTransform().SetPosition({0, 0, 0});
