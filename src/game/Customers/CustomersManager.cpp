@@ -15,7 +15,7 @@
 #include "src/game/ExtensionMethods.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/SceneParameters.h"
-#include "src/game/UI/UINextWaveButton.h"
+#include "src/game/UI/Hud/UINextWaveButton.h"
 
 namespace Quenlo::Tillbrook::Customers {
 

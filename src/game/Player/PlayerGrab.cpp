@@ -14,7 +14,7 @@
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelvesManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
-#include "src/game/UI/UITossButton.h"
+#include "src/game/UI/Hud/UITossButton.h"
 
 namespace Quenlo::Tillbrook::Player {
 

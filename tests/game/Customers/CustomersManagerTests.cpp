@@ -7,7 +7,7 @@
 #include "src/Quenlo.Tutorials/Step.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
-#include "src/game/UI/UINextWaveButton.h"
+#include "src/game/UI/Hud/UINextWaveButton.h"
 
 namespace customerstest {
 

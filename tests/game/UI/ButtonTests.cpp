@@ -11,10 +11,10 @@
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Singletons/TimerManager.h"
 #include "src/game/Tutorial/BuyNewSectorStepBehaviour.h"
-#include "src/game/UI/GrabWidgets.h"
-#include "src/game/UI/UINextWaveButton.h"
-#include "src/game/UI/UIOpenMarketButton.h"
-#include "src/game/UI/UITossButton.h"
+#include "src/game/UI/Hud/GrabWidgets.h"
+#include "src/game/UI/Hud/UINextWaveButton.h"
+#include "src/game/UI/Hud/UIOpenMarketButton.h"
+#include "src/game/UI/Hud/UITossButton.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "engine/storage/StoredSettings.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
-#include "src/game/UI/HudWidgets.h"
-#include "src/game/UI/UIMarketPhase.h"
-#include "src/game/UI/UIOpenMarketButton.h"
-#include "src/game/UI/UIWaveProgress.h"
+#include "src/game/UI/Hud/HudWidgets.h"
+#include "src/game/UI/Hud/UIMarketPhase.h"
+#include "src/game/UI/Hud/UIOpenMarketButton.h"
+#include "src/game/UI/Hud/UIWaveProgress.h"
 
 namespace {
 

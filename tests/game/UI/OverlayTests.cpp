@@ -23,9 +23,9 @@
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
 #include "src/game/Inputs/InputInteraction.h"
 #include "src/game/Singletons/InputManager.h"
-#include "src/game/UI/LevelOverlays.h"
-#include "src/game/UI/TapToPlay.h"
-#include "src/game/UI/UIJoystickInputManager.h"
+#include "src/game/UI/Hud/LevelOverlays.h"
+#include "src/game/UI/Hud/TapToPlay.h"
+#include "src/game/UI/Hud/UIJoystickInputManager.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "src/game/Singletons/TimerManager.h"
-#include "src/game/UI/HudWidgets.h"
-#include "src/game/UI/ScreenUI.h"
-#include "src/game/UI/UIMarketPhase.h"
-#include "src/game/UI/UIWaveProgress.h"
+#include "src/game/UI/Hud/HudWidgets.h"
+#include "src/game/UI/Hud/ScreenUI.h"
+#include "src/game/UI/Hud/UIMarketPhase.h"
+#include "src/game/UI/Hud/UIWaveProgress.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "src/game/UI/UINextWaveButton.h"
+#include "src/game/UI/Hud/UINextWaveButton.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "src/game/UI/LevelOverlays.h"
+#include "src/game/UI/Hud/LevelOverlays.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
 #include "src/game/Singletons/InputManager.h"
-#include "src/game/UI/TapToPlay.h"
+#include "src/game/UI/Hud/TapToPlay.h"
 
 namespace Quenlo::Tillbrook::UI {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/game/Singletons/EMarketPhase.h"
-#include "src/game/UI/ScreenUI.h"
+#include "src/game/UI/Hud/ScreenUI.h"
 
 namespace Quenlo::Tillbrook::UI {
 

@@ -1,4 +1,4 @@
-#include "src/game/UI/UIOpenMarketButton.h"
+#include "src/game/UI/Hud/UIOpenMarketButton.h"
 
 #include "engine/core/Time.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"

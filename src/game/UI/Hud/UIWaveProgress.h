@@ -11,7 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "src/game/Singletons/EMarketPhase.h"
 #include "src/game/Singletons/GlobalParameters.h"
-#include "src/game/UI/ScreenUI.h"
+#include "src/game/UI/Hud/ScreenUI.h"
 
 namespace Quenlo::Tillbrook::UI {
 

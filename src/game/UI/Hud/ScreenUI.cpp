@@ -1,4 +1,4 @@
-#include "src/game/UI/ScreenUI.h"
+#include "src/game/UI/Hud/ScreenUI.h"
 
 #include "engine/core/Time.h"
 

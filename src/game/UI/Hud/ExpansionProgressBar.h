@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/Quenlo.Bank/TransationEffect.h"
+#include "src/Quenlo.Bank/TransationEffectWithSprites.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/Quenlo.Utils/Timers/CooldownTimerBehaviour.h"
 #include "src/game/AnimatorVisualBase.h"
@@ -35,7 +35,7 @@ public:
     engine::Color barNotFilledColor{0.f, 1.f, 0.f, 1.f};
     engine::Color barFilledColor{1.f, 235.f / 255.f, 4.f / 255.f, 1.f};
     engine::Vec2 indicatorXPositionMinMax{0.f};
-    engine::Ref<Quenlo::Bank::Effects::TransationEffect> effects;
+    engine::Ref<Quenlo::Bank::Effects::TransationEffectWithSprites> effects;
     engine::Ref<Quenlo::Utils::CooldownTimerBehaviour> timer;
     engine::Ref<Quenlo::Tutorials::Tutorial> tutorial;
     float initialDelayToDropParticles = 1.f;

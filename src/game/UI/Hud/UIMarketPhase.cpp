@@ -1,4 +1,4 @@
-#include "src/game/UI/UIMarketPhase.h"
+#include "src/game/UI/Hud/UIMarketPhase.h"
 
 #include <fmt/format.h>
 

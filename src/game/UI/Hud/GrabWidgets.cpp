@@ -1,4 +1,4 @@
-#include "src/game/UI/GrabWidgets.h"
+#include "src/game/UI/Hud/GrabWidgets.h"
 
 #include <string>
 

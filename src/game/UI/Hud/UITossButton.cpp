@@ -1,4 +1,4 @@
-#include "src/game/UI/UITossButton.h"
+#include "src/game/UI/Hud/UITossButton.h"
 
 #include "src/game/Player/PlayerGrab.h"
 

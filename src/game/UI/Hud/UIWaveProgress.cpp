@@ -1,4 +1,4 @@
-#include "src/game/UI/UIWaveProgress.h"
+#include "src/game/UI/Hud/UIWaveProgress.h"
 
 #include "src/game/Customers/CustomersManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "src/game/ShowHideChildren.h"
-#include "src/game/UI/ScreenUI.h"
+#include "src/game/UI/Hud/ScreenUI.h"
 
 namespace Quenlo::Tillbrook::UI {
 

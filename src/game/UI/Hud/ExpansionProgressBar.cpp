@@ -1,4 +1,4 @@
-#include "src/game/UI/ExpansionProgressBar.h"
+#include "src/game/UI/Hud/ExpansionProgressBar.h"
 
 #include <algorithm>
 #include <string>

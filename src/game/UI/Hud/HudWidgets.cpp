@@ -1,4 +1,4 @@
-#include "src/game/UI/HudWidgets.h"
+#include "src/game/UI/Hud/HudWidgets.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "src/game/UI/TapToPlay.h"
+#include "src/game/UI/Hud/TapToPlay.h"
 
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"

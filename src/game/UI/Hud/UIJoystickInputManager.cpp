@@ -1,4 +1,4 @@
-#include "src/game/UI/UIJoystickInputManager.h"
+#include "src/game/UI/Hud/UIJoystickInputManager.h"
 
 #include "engine/cameras/Screen.h"
 #include "engine/core/SceneObject.h"
