@@ -59,7 +59,7 @@ TEST_F(HudWindowTest, ClosedPhaseOffersTheOpenMarketButtonWhoseClickOpensTheMark
     ASSERT_TRUE(badge && waves);
     EXPECT_TRUE(badge->IsVisible());
     EXPECT_TRUE(waves->IsVisible());
-    EXPECT_TRUE(Near(Pixel(Centre(*badge->openPhaseImage) + engine::Vec2(90, 0)),
+    EXPECT_TRUE(Near(Pixel(Centre(*badge->openPhaseImage) + engine::Vec2(65, 0)),
                      {0x2E / 255.f, 0x7D / 255.f, 0x32 / 255.f, 1}))
         << "the open look";
     EXPECT_TRUE(window->SaveCapture("hud-open.png"));
