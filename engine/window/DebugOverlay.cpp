@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/core/Runtime.h"
@@ -14,6 +15,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/storage/StoredSettings.h"
+#include "engine/ui/DebugPanel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/Window.h"
 
@@ -92,6 +94,63 @@ bool EditValue(const char* label, FieldKind kind, Json& v) {
     ImGui::TextDisabled("%s: %s", label, v.dump().c_str());
     return false;
 }
+// The debug panels' controls in Dear ImGui.
+class ImGuiControls : public DebugGui {
+public:
+    void Label(std::string_view text) override { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
+    void Separator() override { ImGui::Separator(); }
+    bool Button(std::string_view label, bool enabled) override {
+        Disabled off(enabled);
+        return ImGui::Button(std::string(label).c_str()) && enabled;
+    }
+    bool Toggle(std::string_view label, bool& value, bool enabled) override {
+        Disabled off(enabled);
+        bool v = value;
+        if (!ImGui::Checkbox(std::string(label).c_str(), &v) || !enabled) return false;
+        value = v;
+        return true;
+    }
+    bool Slider(std::string_view label, float& value, float min, float max, bool enabled) override {
+        Disabled off(enabled);
+        float v = value;
+        if (!ImGui::SliderFloat(std::string(label).c_str(), &v, min, max) || !enabled) return false;
+        value = v;
+        return true;
+    }
+    bool Choice(std::string_view label, int& index, const std::vector<std::string>& items, bool enabled) override {
+        Disabled off(enabled);
+        const char* current = index >= 0 && static_cast<size_t>(index) < items.size() ? items[index].c_str() : "";
+        bool changed = false;
+        if (ImGui::BeginCombo(std::string(label).c_str(), current)) {
+            for (size_t i = 0; i < items.size(); ++i)
+                if (ImGui::Selectable(items[i].c_str(), static_cast<int>(i) == index) && enabled) {
+                    index = static_cast<int>(i);
+                    changed = true;
+                }
+            ImGui::EndCombo();
+        }
+        return changed;
+    }
+    bool ColorPicker(std::string_view label, Color& value) override {
+        float rgba[4] = {value.r, value.g, value.b, value.a};
+        if (!ImGui::ColorPicker4(std::string(label).c_str(), rgba, ImGuiColorEditFlags_AlphaBar)) return false;
+        value = {rgba[0], rgba[1], rgba[2], rgba[3]};
+        return true;
+    }
+
+private:
+    // Greys out what a panel cannot use, for the length of one control.
+    struct Disabled {
+        explicit Disabled(bool enabled) : on(!enabled) {
+            if (on) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * 0.5f);
+        }
+        ~Disabled() {
+            if (on) ImGui::PopStyleVar();
+        }
+        bool on;
+    };
+};
+
 }  // namespace
 
 DebugOverlay::DebugOverlay() {
@@ -110,6 +169,36 @@ void DebugOverlay::Draw(Runtime& runtime, const FrameStats& stats) {
     Settings();
     Console();
     Frame(stats);
+    Panels();
+}
+
+void DebugOverlay::Panels() {
+    std::vector<DebugPanel*> listed;
+    for (DebugPanel* p : DebugPanel::All())
+        if (p->DebugPanelListed()) listed.push_back(p);
+    if (listed.empty()) return;
+    Place(0.f, 0.68f, 1.f, 0.12f);
+    if (ImGui::Begin("Debug windows")) {
+        for (DebugPanel* p : listed) {
+            ImGui::PushID(p);
+            bool open = p->DebugPanelOpen();
+            if (ImGui::Checkbox(p->DebugPanelName().c_str(), &open)) p->SetDebugPanelOpen(open);
+            ImGui::PopID();
+        }
+    }
+    ImGui::End();
+    ImGuiControls controls;
+    // A panel's controls may open, close or even destroy others while it draws: each is looked up again.
+    for (DebugPanel* p : listed) {
+        const auto& all = DebugPanel::All();
+        if (std::find(all.begin(), all.end(), p) == all.end() || !p->DebugPanelOpen()) continue;
+        ImGui::SetNextWindowSize(ImVec2(320, 0), ImGuiCond_FirstUseEver);
+        bool keep = true;
+        const std::string title = p->DebugPanelName() + "##panel";
+        if (ImGui::Begin(title.c_str(), &keep)) p->DrawDebugPanel(controls);
+        ImGui::End();
+        if (!keep) p->SetDebugPanelOpen(false);
+    }
 }
 
 bool DebugOverlay::DebugShapesShown() const {
@@ -210,7 +299,7 @@ void DebugOverlay::Settings() {
 }
 
 void DebugOverlay::Console() {
-    Place(0.f, 0.68f, 1.f, 0.32f);
+    Place(0.f, 0.8f, 1.f, 0.2f);
     if (ImGui::Begin("Console")) {
         if (ImGui::Button("Clear")) lines_.clear();
         ImGui::SameLine();

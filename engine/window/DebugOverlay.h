@@ -1,6 +1,6 @@
 // The F1 debug overlay (Dear ImGui windows): the loaded scenes' object tree, the selected object's
 // components with their described fields (editable), the stored settings, the log console, the frame time
-// per phase, the debug-draw toggles and the time scale.
+// per phase, the debug-draw toggles and the time scale, and the debug panels the game offers.
 #pragma once
 
 #include <deque>
@@ -43,6 +43,8 @@ private:
     void Settings();
     void Console();
     void Frame(const FrameStats& stats);
+    // The game's debug panels: a list to open them, and each open one in its own window.
+    void Panels();
 
     Ref<SceneObject> selected_;
     struct Line {

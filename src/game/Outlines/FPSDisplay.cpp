@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/services/NumberText.h"
 
-namespace {
-void Show(engine::Ref<engine::ui::Text>& label, float value) {
-    if (engine::ui::Text* text = label.Get()) text->text = engine::NumberText::Format(value, "00.0");
+void FPSDisplay::Show(size_t which, engine::Ref<engine::ui::Text>& label, float value) {
+    figures[which] = engine::NumberText::Format(value, "00.0");
+    if (engine::ui::Text* text = label.Get()) text->text = figures[which];
 }
-}  // namespace
+
+bool FPSDisplay::DebugPanelListed() const { return Owner().IsLive() && Owner().ActiveInHierarchy(); }
+
+void FPSDisplay::DrawDebugPanel(engine::DebugGui& gui) {
+    static const char* const names[4] = {"Current", "Mean", "Worst 10 %", "Worst 1 %"};
+    for (size_t i = 0; i < 4; ++i) gui.Label(std::string(names[i]) + ": " + figures[i] + " fps");
+}
 
 void FPSDisplay::Awake() {
     allFrameTimes.clear();
@@ -32,7 +39,7 @@ void FPSDisplay::Update() {
     const float now = engine::Time::UnscaledTime();
     if (now > lastFpsUpdate + updateFPSInterval) {
         lastFpsUpdate = now;
-        if (frame > 0.f) Show(fpsValue, 1.f / frame);
+        if (frame > 0.f) Show(0, fpsValue, 1.f / frame);
     }
     if (allFrameTimes.size() < kKeptFrames)
         allFrameTimes.push_back(frame);
@@ -44,9 +51,9 @@ void FPSDisplay::Update() {
         sorted.assign(allFrameTimes.begin(), allFrameTimes.end());
         std::sort(sorted.begin(), sorted.end(), std::greater<float>());
         const size_t count = sorted.size();
-        Show(averageValue, GetMean(sorted.data(), count));
-        Show(tenPercentValue, GetMean(sorted.data(), (count + 9) / 10));
-        Show(onePercentValue, GetMean(sorted.data(), (count + 99) / 100));
+        Show(1, averageValue, GetMean(sorted.data(), count));
+        Show(2, tenPercentValue, GetMean(sorted.data(), (count + 9) / 10));
+        Show(3, onePercentValue, GetMean(sorted.data(), (count + 99) / 100));
     }
 }
 
