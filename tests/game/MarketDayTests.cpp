@@ -8,11 +8,11 @@
 #include "src/Quenlo.Inputs/JoystickMovementInputStrategy.h"
 #include "src/Quenlo.Tutorials/Step.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
-#include "src/game/ABSetter.h"
-#include "src/game/FrontDoor.h"
+#include "src/game/Market/ABSetter.h"
+#include "src/game/Market/FrontDoor.h"
+#include "src/game/Market/ToggleMarketPhaseButton.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/TimerManager.h"
-#include "src/game/ToggleMarketPhaseButton.h"
 
 using Quenlo::Tillbrook::FrontDoor;
 using Quenlo::Tillbrook::ToggleMarketPhaseButton;

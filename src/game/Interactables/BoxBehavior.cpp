@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "src/Quenlo.Utils/Routines/QenTransformExtensions.h"
-#include "src/game/Shelves/ShelvesManager.h"
+#include "src/game/Interactables/ShelfDemand.h"
 #include "src/game/Singletons/SceneParameters.h"
 
 namespace Quenlo::Tillbrook::Interactables {
@@ -33,7 +33,7 @@ void BoxBehavior::SetObjectValue(int32_t value) {
 engine::Vec3 BoxBehavior::GrabbableCenter() const { return Owner().GetTransform().Position(); }
 
 void BoxBehavior::ReduceValue(int32_t changeBy) {
-    if (Shelves::ShelvesManager::EmptySpaceInShelvesOfTypes(resources) <= 0)
+    if (ShelfDemand::EmptySpaceInShelvesOfTypes(resources) <= 0)
         SetObjectValue(0);
     else
         SetObjectValue(boxCurrentValue - changeBy);

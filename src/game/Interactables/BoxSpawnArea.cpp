@@ -8,8 +8,7 @@
 #include "src/game/Grids/MarketGrid.h"
 #include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Interactables/BoxSpawnSpot.h"
-#include "src/game/Shelves/Shelf.h"
-#include "src/game/Shelves/ShelvesManager.h"
+#include "src/game/Interactables/ShelfDemand.h"
 #include "src/game/Singletons/BoxesManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/SceneParameters.h"
@@ -24,9 +23,7 @@ Singletons::PlayerParameters& BoxSpawnArea::PlayerParameters() {
     return Singletons::SceneParameters::GetSceneParameters().playerParameters;
 }
 
-int32_t BoxSpawnArea::EmptySpaceInShelvesOfMyType() const {
-    return Shelves::ShelvesManager::EmptySpaceInShelvesOfTypes(resources);
-}
+int32_t BoxSpawnArea::EmptySpaceInShelvesOfMyType() const { return ShelfDemand::EmptySpaceInShelvesOfTypes(resources); }
 
 bool BoxSpawnArea::ShouldActivateBoxes() const {
     const int32_t space = EmptySpaceInShelvesOfMyType();
@@ -57,8 +54,8 @@ void BoxSpawnArea::Awake() {
     BoxBehavior::OnAnyBoxGrabbed.Add(this, &BoxSpawnArea::BoxWasGrabbed);
     BoxBehavior::OnAnyBoxGrabbed.Add(this, &BoxSpawnArea::CheckForNoLongerNeedsBoxEvent);
     BoxBehavior::OnAnyBoxDestroyed.Add(this, &BoxSpawnArea::BoxWasDestroyed);
-    Shelves::Shelf::OnShelfFillIsLow.Add(this, &BoxSpawnArea::CheckForNeedBoxEvent);
-    Shelves::Shelf::OnShelfFilled.Add(this, &BoxSpawnArea::CheckForNoLongerNeedsBoxEvent);
+    ShelfDemand::OnShelfFillIsLow.Add(this, &BoxSpawnArea::CheckForNeedBoxEvent);
+    ShelfDemand::OnShelfFilled.Add(this, &BoxSpawnArea::CheckForNoLongerNeedsBoxEvent);
     Grids::MarketGrid::OnSectorUnlock.Add(this, &BoxSpawnArea::Unlocked);
 }
 
@@ -71,8 +68,8 @@ void BoxSpawnArea::OnDestroy() {
     BoxBehavior::OnAnyBoxGrabbed.Remove(this, &BoxSpawnArea::BoxWasGrabbed);
     BoxBehavior::OnAnyBoxGrabbed.Remove(this, &BoxSpawnArea::CheckForNoLongerNeedsBoxEvent);
     BoxBehavior::OnAnyBoxDestroyed.Remove(this, &BoxSpawnArea::BoxWasDestroyed);
-    Shelves::Shelf::OnShelfFillIsLow.Remove(this, &BoxSpawnArea::CheckForNeedBoxEvent);
-    Shelves::Shelf::OnShelfFilled.Remove(this, &BoxSpawnArea::CheckForNoLongerNeedsBoxEvent);
+    ShelfDemand::OnShelfFillIsLow.Remove(this, &BoxSpawnArea::CheckForNeedBoxEvent);
+    ShelfDemand::OnShelfFilled.Remove(this, &BoxSpawnArea::CheckForNoLongerNeedsBoxEvent);
     Grids::MarketGrid::OnSectorUnlock.Remove(this, &BoxSpawnArea::Unlocked);
     for (auto& carried : boxesOnPlayerHands)
         if (auto* box = carried.box.Get()) box->OnThrown.Remove(carried.thrown);
@@ -193,7 +190,7 @@ void BoxSpawnArea::BoxWasDestroyed(BoxBehavior* box) {
 
 void BoxSpawnArea::CheckForNeedBoxEvent(Shelves::Shelf* shelf) {
     if (!playerNeedsBox || !shelf || raisedNeedBoxEvent) return;
-    Quenlo::Bank::Resource* product = shelf->Product();
+    Quenlo::Bank::Resource* product = ShelfDemand::ProductOf(*shelf);
     if (std::find(resources.begin(), resources.end(), product) == resources.end() || !ShouldActivateBoxes()) return;
     playerNeedsBox->Raise(this);
     raisedNeedBoxEvent = true;

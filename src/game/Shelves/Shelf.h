@@ -17,6 +17,7 @@
 #include "src/game/ITeleportToFront.h"
 #include "src/game/Interactables/IGrabbable.h"
 #include "src/game/Interactables/IInteractable.h"
+#include "src/game/Interactables/ShelfDemand.h"
 #include "src/game/Sectors/ISector.h"
 
 namespace Quenlo::Tutorials {
@@ -53,8 +54,9 @@ public:
 
     static inline engine::Event<Shelf*, int32_t> OnShelfFillChanged;                // new amount
     static inline engine::Event<Shelf*, int32_t, int32_t> OnShelfFillChangedValue;  // new, old amount
-    static inline engine::Event<Shelf*> OnShelfFilled;
-    static inline engine::Event<Shelf*> OnShelfFillIsLow;
+    // Boxes below the shelves hear these two through ShelfDemand.
+    static inline engine::Event<Shelf*>& OnShelfFilled = Interactables::ShelfDemand::OnShelfFilled;
+    static inline engine::Event<Shelf*>& OnShelfFillIsLow = Interactables::ShelfDemand::OnShelfFillIsLow;
     static inline engine::Event<Shelf*> OnShelfFillIsNormal;
 
     // Slot 0's resource; nothing when the inventory has no slot.

@@ -34,6 +34,12 @@ bool RemoveFrom(std::vector<engine::Ref<T>>& list, T* item) {
     list.erase(it);
     return true;
 }
+
+// Boxes and stock areas sit below the shelves and ask them through ShelfDemand.
+[[maybe_unused]] const bool demandAnswered =
+    (Interactables::ShelfDemand::SetQueries(&ShelvesManager::EmptySpaceInShelvesOfTypes,
+                                            [](const Shelf& shelf) { return shelf.Product(); }),
+     true);
 }  // namespace
 
 const std::vector<engine::Ref<ShelvesManager::Resource>>& ShelvesManager::Products() {

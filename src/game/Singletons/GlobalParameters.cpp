@@ -6,8 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "src/Quenlo.Utils/QenVectorExtensions.h"
-#include "src/game/Shelves/ShelvesManager.h"
-#include "src/game/Singletons/ExpansionManager.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 
@@ -128,39 +126,27 @@ float CustomerSpawnWaves::RandomSpawnDelayDoubleWave() const {
 }
 
 int32_t CustomerSpawnWaves::ShelvesAboveThreshold() {
-    shelvesAboveThreshold = Shelves::ShelvesManager::NumberOfShelvesAboveFillThreshold(
-        static_cast<float>(shelfFillThresholdForExtraCustomer));
-    return shelvesAboveThreshold;
+    return rules ? rules->ShelvesAboveThreshold(*this) : shelvesAboveThreshold;
 }
 
 int32_t CustomerSpawnWaves::MinAmountCustomers() {
-    minAmountCustomers = minAmountCustomersInMarket;
-    return minAmountCustomers;
+    return rules ? rules->MinAmountCustomers(*this) : minAmountCustomers;
 }
 
 int32_t CustomerSpawnWaves::MaxAmountCustomers() {
-    maxAmountCustomers = baseMaxAmountCustomers + extraMaxCustomersPerShelf * ShelvesAboveThreshold();
-    return maxAmountCustomers;
+    return rules ? rules->MaxAmountCustomers(*this) : maxAmountCustomers;
 }
 
 int32_t CustomerSpawnWaves::ExtraCustomersFromShelves() const {
-    return extraCustomersPerShelf * ExpansionManager::NumberOfBoughtShelves();
+    return rules ? rules->ExtraCustomersFromShelves(*this) : 0;
 }
 
-int32_t CustomerSpawnWaves::CustomersPerWave() {
-    double base = static_cast<double>(baseCustomersPerWave) + ExtraCustomersFromShelves();
-    customersPerWave = engine::RoundToInt(static_cast<double>(CustomerWaveMultiplier()) * base);
-    return customersPerWave;
-}
+int32_t CustomerSpawnWaves::CustomersPerWave() { return rules ? rules->CustomersPerWave(*this) : customersPerWave; }
 
-int32_t CustomerSpawnWaves::WavesPerDay() {
-    wavesPerDay = baseCustomerWavesPerDay + extraWavesPerExpansion * ExpansionManager::NumberOfBoughtSectors();
-    return wavesPerDay;
-}
+int32_t CustomerSpawnWaves::WavesPerDay() { return rules ? rules->WavesPerDay(*this) : wavesPerDay; }
 
 int32_t CustomerSpawnWaves::TotalCustomersPerDay() {
-    totalCustomersPerDay = CustomersPerWave() * WavesPerDay();
-    return totalCustomersPerDay;
+    return rules ? rules->TotalCustomersPerDay(*this) : totalCustomersPerDay;
 }
 
 float CustomerSpawnWaves::CustomerWaveMultiplier() const { return std::max(1.f, customerWaveMultiplier); }

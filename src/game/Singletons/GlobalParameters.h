@@ -106,9 +106,25 @@ struct CustomerFlowSpeed {
     static void Describe(engine::Schema<CustomerFlowSpeed>& s);
 };
 
-// Designer values of the customer waves, and the formulas over them. Each computed property recomputes
-// from the current shelves and expansions on every read and writes its result into the last-computed
-// fields, which are never read back as inputs.
+struct CustomerSpawnWaves;
+
+// The wave and cap rules over the designer values: they read the current shelves and expansions, so they
+// belong to the customers' side, which sets them (CustomerSpawnWaves::SetRules).
+class ICustomerWaveRules {
+public:
+    virtual ~ICustomerWaveRules() = default;
+    virtual int32_t ShelvesAboveThreshold(CustomerSpawnWaves& waves) const = 0;
+    virtual int32_t MinAmountCustomers(CustomerSpawnWaves& waves) const = 0;
+    virtual int32_t MaxAmountCustomers(CustomerSpawnWaves& waves) const = 0;
+    virtual int32_t ExtraCustomersFromShelves(const CustomerSpawnWaves& waves) const = 0;
+    virtual int32_t CustomersPerWave(CustomerSpawnWaves& waves) const = 0;
+    virtual int32_t WavesPerDay(CustomerSpawnWaves& waves) const = 0;
+    virtual int32_t TotalCustomersPerDay(CustomerSpawnWaves& waves) const = 0;
+};
+
+// Designer values of the customer waves. Each computed property forwards to the rules, which recompute
+// from the current shelves and expansions on every read and write the result into the last-computed
+// fields (never read back as inputs); without rules a property reads its last-computed field.
 struct CustomerSpawnWaves {
     bool onlySpawnCustomersOnOpenPhase = true;
     int32_t selectedSpawnDelayPreset = 0;
@@ -145,7 +161,12 @@ struct CustomerSpawnWaves {
     float CustomerWaveMultiplier() const;
     void SetCustomerWaveMultiplier(float value);
 
+    static void SetRules(const ICustomerWaveRules* value) { rules = value; }
+
     static void Describe(engine::Schema<CustomerSpawnWaves>& s);
+
+private:
+    static inline const ICustomerWaveRules* rules = nullptr;
 };
 
 struct BoxesSpawnInfo {

@@ -12,6 +12,7 @@
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Interactables/BoxSpawnArea.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
+#include "src/game/Market/ToggleMarketPhaseButton.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Shelves/BoostShelfRvButton.h"
 #include "src/game/Shelves/Shelf.h"
@@ -19,7 +20,6 @@
 #include "src/game/Shelves/ShelfInteractionArea.h"
 #include "src/game/Shelves/ShelfVisual.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
-#include "src/game/ToggleMarketPhaseButton.h"
 #include "src/game/UI/SpawnIndicatorInCanvas.h"
 
 namespace markettest {

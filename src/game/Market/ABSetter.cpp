@@ -1,4 +1,4 @@
-#include "src/game/ABSetter.h"
+#include "src/game/Market/ABSetter.h"
 
 #include "engine/services/PublisherSdk.h"
 

@@ -1,4 +1,4 @@
-#include "src/game/FrontDoor.h"
+#include "src/game/Market/FrontDoor.h"
 
 #include "engine/physics/Collider.h"
 #include "src/Quenlo.Utils/QenLayerMaskExtensions.h"

@@ -1,4 +1,4 @@
-#include "src/game/StockDoor.h"
+#include "src/game/Market/StockDoor.h"
 
 namespace Quenlo::Tillbrook {
 

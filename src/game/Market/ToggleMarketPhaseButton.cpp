@@ -1,4 +1,4 @@
-#include "src/game/ToggleMarketPhaseButton.h"
+#include "src/game/Market/ToggleMarketPhaseButton.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
