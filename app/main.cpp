@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "BalanceImport.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/SceneLoader.h"
@@ -212,6 +213,8 @@ int main(int argc, char** argv) {
         // A screenshot keeps its size wherever it is made; a player's window fits their screen.
         look.fitToDisplay = opt.screenshot.empty();
         if (auto window = engine::Window::Open(runtime, look, why)) {
+            // A player hears the sound device; headless runs keep the loopback, which renders in silence.
+            engine::AudioSystem::Of(runtime).OpenOutput(engine::AudioOutput::Device);
             engine::RunOptions run;
             run.frames = opt.frames;
             const double until = opt.secondsGiven ? opt.seconds : -1.0;

@@ -24,8 +24,8 @@ bool AudioClip::EnsureLoaded(const std::filesystem::path& contentRoot) {
         return false;
     }
     if (info.channels < 1 || info.channels > 2 || info.frames <= 0 || info.samplerate <= 0) {
-        Log::Error("Audio clip {}: {} has {} channels and {} frames; mono or stereo clips only", Name(),
-                   file.string(), info.channels, static_cast<long long>(info.frames));
+        Log::Error("Audio clip {}: {} has {} channels and {} frames; mono or stereo clips only", Name(), file.string(),
+                   info.channels, static_cast<long long>(info.frames));
         sf_close(sf);
         return false;
     }

@@ -25,6 +25,7 @@ struct AudioSystem::Voice {
     int64_t clip = 0;
     std::string group;
     bool held = false;  // waits for the global pause to lift
+    bool loop = false;  // ends only when stopped, so the frame's upkeep need not ask
 };
 
 namespace {
@@ -80,8 +81,13 @@ void AudioSystem::OpenOutput(AudioOutput output, const std::string& deviceName) 
             return;
         }
         device->device = alcLoopbackOpenDeviceSOFT(deviceName.empty() ? nullptr : deviceName.c_str());
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                     ALC_FLOAT_SOFT, ALC_FREQUENCY, kLoopbackRate, 0};
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     kLoopbackRate,
+                                     0};
         if (device->device) device->context = alcCreateContext(device->device, attributes);
     } else {
         device->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
@@ -105,7 +111,8 @@ std::filesystem::path AudioSystem::ContentRoot() const {
 
 unsigned AudioSystem::BufferFor(AudioClip& clip) {
     if (!clip.EnsureLoaded(ContentRoot()) || clip.Samples().empty()) return 0;
-    auto it = std::find_if(buffers_.begin(), buffers_.end(), [&](const Buffer& b) { return b.clip == clip.InstanceId(); });
+    auto it =
+        std::find_if(buffers_.begin(), buffers_.end(), [&](const Buffer& b) { return b.clip == clip.InstanceId(); });
     if (it != buffers_.end() && it->version == clip.Version()) return it->id;
     if (it != buffers_.end()) {
         // New samples: the voices playing the old ones end first, as OpenAL keeps a buffer in use.
@@ -113,6 +120,7 @@ unsigned AudioSystem::BufferFor(AudioClip& clip) {
             if (v.clip == clip.InstanceId()) {
                 alSourceStop(v.source);
                 alSourcei(v.source, AL_BUFFER, 0);
+                v.loop = false;  // given back at the next upkeep
             }
         alDeleteBuffers(1, &it->id);
         buffers_.erase(it);
@@ -158,6 +166,7 @@ AudioSystem::VoiceId AudioSystem::Play(AudioClip& clip, float volume, float pitc
     v.owner = owner;
     v.clip = clip.InstanceId();
     v.held = paused_;
+    v.loop = loop;
     if (!paused_) alSourcePlay(source);
     voices_.push_back(std::move(v));
     return voices_.back().id;
@@ -180,7 +189,7 @@ void AudioSystem::Release(Voice& voice) {
 
 void AudioSystem::Reclaim() {
     for (auto& v : voices_) {
-        if (v.held) continue;
+        if (v.held || v.loop) continue;
         ALint state = AL_STOPPED;
         alGetSourcei(v.source, AL_SOURCE_STATE, &state);
         if (state == AL_STOPPED) Release(v);
@@ -218,6 +227,7 @@ void AudioSystem::SetVoice(VoiceId id, float volume, float pitch, bool loop) {
     alSourcef(v->source, AL_GAIN, SafeVolume(volume));
     alSourcef(v->source, AL_PITCH, SafePitch(pitch));
     alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    v->loop = loop;
 }
 
 int AudioSystem::PlayingVoices() const {

@@ -23,6 +23,7 @@
 #include "engine/services/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/AdPanel.h"
+#include "engine/window/ControllerRumble.h"
 #include "engine/window/DebugOverlay.h"
 #include "engine/window/Fonts.h"
 #include "engine/window/GpuResources.h"
@@ -50,6 +51,7 @@ struct Window::Impl {
     window::DebugOverlay overlay;
     window::AdPanel ads;
     std::unique_ptr<window::FrameTimer> timer;
+    std::unique_ptr<window::ControllerRumble> rumble;
     // SDL finger ids to the small ids the input driver takes.
     std::unordered_map<SDL_FingerID, int> fingers;
     bool keyForwarded[kKeyCount] = {};
@@ -145,6 +147,8 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
     }
     d.ui = std::make_unique<window::UiDrawer>(*d.gpu, d.fonts);
     d.timer = std::make_unique<window::FrameTimer>(runtime);
+    d.rumble = std::make_unique<window::ControllerRumble>();
+    Haptics::Of(runtime).SetOutput(d.rumble.get());
 
     Application::SetClipboardBackend(
         [] {
@@ -169,6 +173,8 @@ Window::~Window() {
     runtime_.RemoveSystem(this);
     Impl& d = *impl_;
     d.timer.reset();
+    if (auto* haptics = runtime_.FindService<Haptics>()) haptics->SetOutput(nullptr);
+    d.rumble.reset();
     if (d.gl) SDL_GL_MakeCurrent(d.window, d.gl);
     d.ui.reset();
     d.scene.reset();
@@ -235,6 +241,7 @@ void Window::PumpEvents() {
 void Window::HandleEvent(const void* event) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
     Impl& d = *impl_;
+    if (d.rumble) d.rumble->HandleEvent(event);
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
     InputDriver& driver = runtime_.Service<Input>().Driver();

@@ -9,7 +9,8 @@ engine::EnumNames<VibrationType> DescribeEnum(VibrationType) {
 }
 
 engine::EnumNames<VibrationMode> DescribeEnum(VibrationMode) {
-    return {{VibrationMode::Tap, "Tap"}, {VibrationMode::Continuous, "Continuous"}, {VibrationMode::Multiple, "Multiple"}};
+    return {
+        {VibrationMode::Tap, "Tap"}, {VibrationMode::Continuous, "Continuous"}, {VibrationMode::Multiple, "Multiple"}};
 }
 
 void VibrationData::Describe(engine::Schema<VibrationData>& s) {

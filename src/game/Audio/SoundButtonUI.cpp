@@ -52,5 +52,4 @@ void SoundButtonUI::ToggleOnSound(bool playSound) {
 
 }  // namespace Quenlo::Tillbrook::Audio
 
-ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::Audio::SoundButtonUI, "Quenlo.Tillbrook.Audio.SoundButtonUI",
-                     engine::Behaviour)
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::Audio::SoundButtonUI, "Quenlo.Tillbrook.Audio.SoundButtonUI", engine::Behaviour)

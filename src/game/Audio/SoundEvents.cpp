@@ -59,7 +59,8 @@ void SoundEvents::Subscribe(bool add) {
     Bind(add, UI::UIOpenMarketButton::OnButtonPressed, this, &SoundEvents::UIButtonPressed);
     Bind(add, UI::UINextWaveButton::OnNextWaveButtonPressed, this, &SoundEvents::UIButtonPressed);
     Bind(add, UI::UIDoubleWaveButton::OnDoubleWaveButtonPressed, this, &SoundEvents::UIButtonPressed);
-    if (Quenlo::Bank::Resource* money = currency.Get()) Bind(add, money->OnUpdateResource, this, &SoundEvents::CurrencyUpdate);
+    if (Quenlo::Bank::Resource* money = currency.Get())
+        Bind(add, money->OnUpdateResource, this, &SoundEvents::CurrencyUpdate);
     Bind(add, Quenlo::Bank::Collector::OnAnyCollect, this, &SoundEvents::PlayCashSound);
     Bind(add, Player::PlayerGrab::OnGrabbed, this, &SoundEvents::PlayerGrabbed);
     Bind(add, Shelves::Shelf::OnShelfFillChangedValue, this, &SoundEvents::ShelfFillChanged);
@@ -109,7 +110,8 @@ void SoundEvents::ShelfFillChanged(Shelves::Shelf* shelf, int32_t current, int32
     if (!shelf || old >= current || !shelf->IsBeingFilled()) return;
     float fill = 0.f;
     if (Quenlo::Bank::Inventory* inventory = shelf->Inventory(); inventory && inventory->MaxAmount() > 0)
-        fill = std::clamp(static_cast<float>(inventory->Amount()) / static_cast<float>(inventory->MaxAmount()), 0.f, 1.f);
+        fill =
+            std::clamp(static_cast<float>(inventory->Amount()) / static_cast<float>(inventory->MaxAmount()), 0.f, 1.f);
     PlaySound("FillingShelf", minPitch + (maxPitch - minPitch) * fill, false);
 }
 

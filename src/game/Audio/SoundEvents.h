@@ -39,7 +39,7 @@ public:
     std::vector<engine::Ref<Quenlo::Upgrades::Upgrade>> upgradesSounds;
     float minPitch = 0.f;
     float maxPitch = 1.f;
-    engine::Ref<SoundManager> soundManager;     // run time
+    engine::Ref<SoundManager> soundManager;    // run time
     float timeAllowedPlayNextCashSound = 0.f;  // run time, scaled seconds
 
     void PlaySound(std::string_view soundName, bool stopOtherSounds);

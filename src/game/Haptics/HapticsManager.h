@@ -30,8 +30,8 @@ public:
     float cleaningDelay = 1.f;
     float cashDelay = 1.f;
     engine::Ref<Quenlo::Bank::Resource> currency;
-    bool cleaning = false;             // run time
-    float cleanTimer = 1.f;            // run time
+    bool cleaning = false;            // run time
+    float cleanTimer = 1.f;           // run time
     float timeNextCashHaptics = 0.f;  // run time, scaled seconds
 
     void UIButtonPressed();

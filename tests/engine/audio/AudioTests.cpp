@@ -93,7 +93,8 @@ TEST_F(AudioTest, OneShotsPlayOverTheSourceAndDisablingTheSourceStopsThemAll) {
 TEST_F(AudioTest, GroupsPlayByNameWithTheirVolumeAndStopByNameOrAll) {
     auto* a = engine::testing::MakeTone(rt(), "A", 300.f, 1.f);
     auto* b = engine::testing::MakeTone(rt(), "B", 600.f, 1.f);
-    MakeBank({{"First", Ref<AudioClip>(a), 1.f, 1.f, true}, {"Second", Ref<AudioClip>(b), 0.f, 1.f, true},
+    MakeBank({{"First", Ref<AudioClip>(a), 1.f, 1.f, true},
+              {"Second", Ref<AudioClip>(b), 0.f, 1.f, true},
               {"First", Ref<AudioClip>(b), 1.f, 1.f, true}});
 
     EXPECT_FALSE(audio().PlayGroup("Missing", 1.f, 1.f));
@@ -143,7 +144,8 @@ TEST_F(AudioTest, ClipsAreReadFromTheirFileUnderTheContentFolderAndABadFileIsOne
     SNDFILE* f = sf_open((dir / "beep.wav").string().c_str(), SFM_WRITE, &info);
     ASSERT_NE(f, nullptr);
     std::vector<float> s(22050 * 3 / 10);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2.f * 3.14159265f * 500.f * static_cast<float>(i) / 22050.f);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * std::sin(2.f * 3.14159265f * 500.f * static_cast<float>(i) / 22050.f);
     sf_write_float(f, s.data(), static_cast<sf_count_t>(s.size()));
     sf_close(f);
     setenv("TILLBROOK_CONTENT_DIR", dir.string().c_str(), 1);

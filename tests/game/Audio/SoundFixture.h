@@ -37,7 +37,8 @@ protected:
         for (auto& s : sounds) {
             auto* clip = engine::testing::MakeTone(rt(), "clip" + s.name, s.hz, s.seconds);
             manager->soundsList.push_back(SoundData{s.name, engine::Ref<engine::AudioClip>(clip)});
-            if (s.grouped) bank->groups.push_back({clip->Name(), engine::Ref<engine::AudioClip>(clip), 1.f, 1.f, false});
+            if (s.grouped)
+                bank->groups.push_back({clip->Name(), engine::Ref<engine::AudioClip>(clip), 1.f, 1.f, false});
         }
         o.AddComponent<engine::SoundBankPlayer>()->bank.Reset(bank);
         events = o.AddComponent<SoundEvents>();

@@ -19,9 +19,9 @@ namespace soundtest {
 namespace {
 
 using Quenlo::Tillbrook::Audio::SoundButtonUI;
-using Quenlo::Tillbrook::Shelves::Shelf;
 using Quenlo::Tillbrook::Cashier::CashierBehavior;
 using Quenlo::Tillbrook::Interactables::DirtClumpBehavior;
+using Quenlo::Tillbrook::Shelves::Shelf;
 
 TEST_F(SoundTest, AGroupedSoundPlaysThroughTheBankAndIsSilentOnceStopped) {
     Build({{"Grouped", 440.f, true, 2.f}});
@@ -147,7 +147,9 @@ TEST_F(SoundTest, SoundEventsListenAgainAfterADisableAndEnable) {
 }
 
 TEST_F(SoundTest, PhaseUpgradeAndMoneyEventsPlayTheirSounds) {
-    Build({{"OpenMarket", 300.f, true}, {"HireIdle", 400.f, true}, {"UpgradeIdle", 500.f, true},
+    Build({{"OpenMarket", 300.f, true},
+           {"HireIdle", 400.f, true},
+           {"UpgradeIdle", 500.f, true},
            {"CoinsSpent", 600.f, true}});
     auto* money = Product("Money");
     auto* hire = rt().CreateAsset<Quenlo::Upgrades::Upgrade>("Hire");

@@ -132,10 +132,10 @@ TEST_F(HapticsTest, SeriesClampTheirIntervalAndValuesAndTapOnEndOfFramePoints) {
 }
 
 TEST_F(HapticsTest, AContinuousVibrationCountsRealTimeSoAPauseDoesNotProlongIt) {
-    Record("Hum", {VibrationType::Haptics, VibrationMode::Continuous, engine::HapticPreset::SoftImpact, 0.f, 0.f, 0,
-                   0, 2, 0.5f});
-    Record("None", {VibrationType::Haptics, VibrationMode::Continuous, engine::HapticPreset::SoftImpact, 0.f, 0.f, 0,
-                    0, 2, 0.f});
+    Record("Hum", {VibrationType::Haptics, VibrationMode::Continuous, engine::HapticPreset::SoftImpact, 0.f, 0.f, 0, 0,
+                   2, 0.5f});
+    Record("None", {VibrationType::Haptics, VibrationMode::Continuous, engine::HapticPreset::SoftImpact, 0.f, 0.f, 0, 0,
+                    2, 0.f});
     BrackwellHapticsVibrator::VibrateWithDB("None", Host(), false);
     rt().StepFrames(10, kFrame);
     EXPECT_TRUE(Played().empty()) << "a duration of 0 plays nothing";
