@@ -13,7 +13,7 @@
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
-#include "src/game/UI/UINextWaveButton.h"
+#include "src/game/UI/Hud/UINextWaveButton.h"
 
 namespace soundtest {
 namespace {
