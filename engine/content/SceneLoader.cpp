@@ -217,12 +217,9 @@ void SceneLoader::Activate(Job& job) {
     job.handle->succeeded_ = true;
 
     // Everything exists and every reference is set: now Awake and OnEnable, root by root in order.
+    // A root that an earlier Awake keeps across loads or reparents still comes to life.
     auto roots = job.builder->Roots();
-    for (auto& r : roots) {
-        SceneObject* o = r.Get();
-        // A root that an earlier Awake kept across loads or reparented still comes to life.
-        if (o && !o->IsLive() && !o->IsDestroying()) rt_.BringToLife(*o);
-    }
+    rt_.BringToLife(roots);
     if (job.handle->scene_) OnSceneLoaded.Invoke(scene, job.mode);
 }
 

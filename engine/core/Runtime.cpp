@@ -232,6 +232,7 @@ void Runtime::OnComponentAdded(Component& c) {
 void Runtime::ActivateTree(SceneObject& o) {
     if (o.activeInHierarchy_ || !o.activeSelf_ || o.destroying_ || !o.live_) return;
     o.activeInHierarchy_ = true;
+    o.awaitingLife_ = false;
     detail::TouchHierarchy();
     for (Component* component : ComponentsNow(o)) {
         Component& c = *component;
@@ -437,6 +438,37 @@ void Runtime::BringToLife(SceneObject& root) {
     detail::TouchHierarchy();
     SceneObject* parent = root.ParentObject();
     if (!parent || parent->activeInHierarchy_) ActivateTree(root);
+}
+
+void Runtime::StopAwaitingLife(SceneObject& root) {
+    root.awaitingLife_ = false;
+    for (auto* c : root.transform_.Children()) StopAwaitingLife(c->Owner());
+}
+
+void Runtime::BringToLife(const std::vector<Ref<SceneObject>>& roots) {
+    std::vector<SceneObject*> tree;
+    for (auto& r : roots)
+        if (SceneObject* o = r.Get(); o && !o->live_ && !o->destroying_) CollectSubtree(*o, tree, false);
+    // Parents come before their children in the list, so each reads its parent's state already set.
+    std::vector<Ref<SceneObject>> awaiting;
+    for (auto* o : tree) {
+        o->live_ = true;
+        SceneObject* parent = o->ParentObject();
+        if (o->activeSelf_ && (!parent || parent->activeInHierarchy_ || parent->awaitingLife_)) {
+            o->awaitingLife_ = true;
+            awaiting.emplace_back(o);
+        }
+    }
+    detail::TouchHierarchy();
+    for (auto& r : roots) {
+        SceneObject* o = r.Get();
+        if (!o || o->destroying_ || !o->awaitingLife_) continue;
+        SceneObject* parent = o->ParentObject();
+        if (!parent || parent->activeInHierarchy_) ActivateTree(*o);
+    }
+    for (auto& a : awaiting)
+        if (SceneObject* o = a.Get()) o->awaitingLife_ = false;
+    detail::TouchHierarchy();
 }
 
 SceneObject* Runtime::CloneDormant(const SceneObject& original, Transform* parent, Scene& scene) {

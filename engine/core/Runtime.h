@@ -74,6 +74,9 @@ public:
     SceneObject& CreateDormantObject(std::string name, Transform* parent, Scene& scene);
     // Awake and OnEnable in hierarchy order for the active parts of a dormant tree.
     void BringToLife(SceneObject& root);
+    // The same for several trees at once (a scene's roots): every object of them is live, and found by
+    // lookups, before the first Awake of any; then the roots come to life one by one in order.
+    void BringToLife(const std::vector<Ref<SceneObject>>& roots);
     // Copies an object tree: authored fields, references inside the tree remapped to the copies.
     SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
     SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
@@ -177,6 +180,7 @@ private:
     friend class SceneObject;
     friend class Behaviour;
     void ActivateTree(SceneObject& root);
+    void StopAwaitingLife(SceneObject& root);
     void DeactivateTree(SceneObject& root);
     void EnableBehaviour(Component& c);
     void DisableBehaviour(Component& c);
@@ -196,7 +200,7 @@ private:
     static bool VisitLive(Transform& t, bool includeInactive, Fn& fn) {
         auto& o = t.Owner();
         if (o.destroying_ || !o.live_) return true;
-        if (!includeInactive && !o.activeInHierarchy_) return true;
+        if (!includeInactive && !o.activeInHierarchy_ && !o.awaitingLife_) return true;
         if (!fn(o)) return false;
         for (auto* c : t.Children())
             if (!VisitLive(*c, includeInactive, fn)) return false;

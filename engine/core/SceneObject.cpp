@@ -26,6 +26,8 @@ void SceneObject::SetActive(bool active) {
     activeSelf_ = active;
     detail::TouchHierarchy();
     if (!live_ || destroying_) return;
+    // Deactivated before its turn in a scene load: neither it nor its children count as active any more.
+    if (!active && awaitingLife_) runtime_->StopAwaitingLife(*this);
     bool parentActive = !ParentObject() || ParentObject()->activeInHierarchy_;
     if (active && parentActive)
         runtime_->ActivateTree(*this);

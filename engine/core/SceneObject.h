@@ -193,6 +193,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool live_ = false;
+    bool awaitingLife_ = false;  // active, in a tree being brought to life, before its own Awake
     bool destroying_ = false;
     size_t storageIndex_ = 0;
 };

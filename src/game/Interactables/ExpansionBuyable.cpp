@@ -212,7 +212,8 @@ void ExpansionBuyable::AboutToExpand(bool boughtNow) {
     }
     if (auto* trigger = expansionTrigger.Get()) trigger->Owner().SetActive(false);
     ExpansionManager::BoughtExpansion(this, boughtNow);
-    if (auto* count = expansionCount.Get()) count->IncreaseLevel();
+    // The counter counts purchases: the silent rebuild of an expansion bought in an earlier run is not one.
+    if (auto* count = expansionCount.Get(); count && boughtNow) count->IncreaseLevel();
     if (auto* blocking = expansionCollision.Get()) blocking->SetEnabled(true);
     OnAboutToExpand.Invoke();
 }

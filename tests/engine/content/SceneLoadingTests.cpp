@@ -141,6 +141,16 @@ TEST_F(SceneLoadingTest, AwakeAndOnEnableRunInHierarchyOrderAfterEverythingIsRes
     EXPECT_EQ(journal(), expected);
     // Root woke first, yet already saw its buddy's authored speed.
     EXPECT_FLOAT_EQ(Find("Root")->GetComponent<Probe>()->buddySpeedAtAwake, 7.f);
+    // Every Awake, the first one too, found every probe of the scene: the inactive one only when asked.
+    const auto all = rt().FindObjectsOfType<Probe>(true);
+    const int active = static_cast<int>(rt().FindObjectsOfType<Probe>().size());
+    ASSERT_EQ(all.size(), 6u);
+    ASSERT_EQ(active, 5);
+    for (auto* probe : all) {
+        if (probe->Owner().Name() == "Sleeper") continue;
+        EXPECT_EQ(probe->probesAtAwake, 6) << probe->Owner().Name();
+        EXPECT_EQ(probe->activeProbesAtAwake, 5) << probe->Owner().Name();
+    }
 
     journal().clear();
     rt().Step(0.016);

@@ -24,6 +24,8 @@ std::vector<std::string>& Probe::Journal() {
 void Probe::Awake() {
     Journal().push_back(Owner().Name() + ":Awake");
     if (auto* b = buddy.Get()) buddySpeedAtAwake = b->speed;
+    probesAtAwake = static_cast<int>(engine::Runtime::Current().FindObjectsOfType<Probe>(true).size());
+    activeProbesAtAwake = static_cast<int>(engine::Runtime::Current().FindObjectsOfType<Probe>().size());
     if (keepAcrossLoads) engine::Runtime::Current().KeepAcrossLoads(Owner());
 }
 

@@ -66,6 +66,8 @@ public:
     std::vector<std::string> calls;
     // What Awake saw of the buddy's fields: references are resolved before any Awake.
     float buddySpeedAtAwake = -1.f;
+    // The probes that lookups found at Awake, inactive ones included and not: a scene's objects all exist by then.
+    int probesAtAwake = -1, activeProbesAtAwake = -1;
 
     static std::vector<std::string>& Journal();
 

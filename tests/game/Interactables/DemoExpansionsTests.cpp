@@ -10,6 +10,7 @@
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Bank/Buyer.h"
 #include "src/Quenlo.Bank/Collector.h"
+#include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/MiniIdles/MiniIdleBuyableBehaviour.h"
 #include "src/game/Singletons/ExpansionManager.h"
@@ -43,6 +44,10 @@ protected:
     Quenlo::Bank::Resource* Money() {
         return rt().Service<engine::AssetDatabase>().Find<Quenlo::Bank::Resource>("money");
     }
+    // The purchase counter the demo's expansions raise.
+    Quenlo::Upgrades::Upgrade* Counter() {
+        return rt().Service<engine::AssetDatabase>().Find<Quenlo::Upgrades::Upgrade>("expansions.count");
+    }
     ExpansionBuyable* Named(const std::string& name) {
         for (auto* expansion : rt().FindObjectsOfType<ExpansionBuyable>(true))
             if (expansion->Owner().Name() == name) return expansion;
@@ -53,6 +58,8 @@ protected:
 TEST_F(DemoExpansionsTest, TheFirstExpansionIsBoughtThenRebuiltAndTheNextOneOpens) {
     LoadMarket();
     ASSERT_EQ(ExpansionManager::NumberOfAvailableExpansions(), 3);
+    // The manager counted the market's expansions when it was enabled, in the middle of the scene's load.
+    EXPECT_EQ(ExpansionManager::TotalExpansionsInMarket(), 3);
     auto* gumball = Named("Expansion gumball");
     auto* vending = Named("Expansion vending");
     ASSERT_TRUE(gumball && vending);
@@ -67,12 +74,19 @@ TEST_F(DemoExpansionsTest, TheFirstExpansionIsBoughtThenRebuiltAndTheNextOneOpen
     EXPECT_EQ(Money()->CurrentValue(), 200);
     EXPECT_TRUE(vending->expansionTrigger->Owner().ActiveSelf());
 
-    Restart();
-    LoadMarket();
-    EXPECT_EQ(Named("Expansion gumball"), nullptr);
-    EXPECT_NE(rt().FindObjectByName("GumballMachine"), nullptr);
-    EXPECT_EQ(ExpansionManager::NumberOfAllExpansionsBought(), 1);
-    EXPECT_TRUE(Named("Expansion vending")->expansionTrigger->Owner().ActiveSelf());
+    EXPECT_GT(ExpansionManager::ExpansionsBoughtPercentage(), 0.f);
+    EXPECT_EQ(Counter()->Level(), 1);
+
+    // Each later start rebuilds the bought expansion without counting it again.
+    for (int restart = 0; restart < 2; ++restart) {
+        Restart();
+        LoadMarket();
+        EXPECT_EQ(Named("Expansion gumball"), nullptr);
+        EXPECT_NE(rt().FindObjectByName("GumballMachine"), nullptr);
+        EXPECT_EQ(ExpansionManager::NumberOfAllExpansionsBought(), 1);
+        EXPECT_TRUE(Named("Expansion vending")->expansionTrigger->Owner().ActiveSelf());
+        EXPECT_EQ(Counter()->Level(), 1) << "restart " << restart;
+    }
 }
 
 TEST_F(DemoExpansionsTest, TheTipIsCollectedWhole) {

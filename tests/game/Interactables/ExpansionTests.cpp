@@ -196,7 +196,7 @@ TEST_F(ExpansionTest, ABoughtExpansionIsRebuiltSilentlyAtTheNextSceneStart) {
     EXPECT_TRUE(Find("Fruit.Content")->ActiveInHierarchy());
     EXPECT_EQ(ExpansionManager::NumberOfBoughtSectors(), 1);
     EXPECT_EQ(ExpansionManager::NumberOfAllExpansionsBought(), 1);
-    EXPECT_EQ(count->Level(), 1);
+    EXPECT_EQ(count->Level(), 0) << "the purchase counter counts purchases, not rebuilds";
     EXPECT_EQ(boughtEvents, 0);
     EXPECT_EQ(unlocked, (std::vector<Resource*>{fruit}));
     EXPECT_TRUE(Quenlo::Tillbrook::Grids::MarketGrid::IsSectorUnlock(fruit));
