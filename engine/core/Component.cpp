@@ -81,7 +81,10 @@ bool Behaviour::IsActiveAndEnabled() const {
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    if (!Owner().ActiveInHierarchy() || Owner().IsDestroying() || IsDestroying()) {
+    // An object on its way out (a destroy, an unload, the quit) starts nothing, and that is no mistake:
+    // the handlers of its own teardown ask for it.
+    if (Owner().IsDestroying() || IsDestroying()) return {};
+    if (!Owner().ActiveInHierarchy()) {
         Log::Warning("Routine couldn't be started because the object '{}' is inactive", Owner().Name());
         return {};
     }

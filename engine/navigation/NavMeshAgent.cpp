@@ -39,6 +39,8 @@ void NavMeshAgent::OnDisable() {
 }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
+    // Going with its object: the surfaces may already have left in the same teardown.
+    if (IsDestroying() || Owner().IsDestroying()) return false;
     auto& system = GetRuntime().Service<NavigationSystem>();
     system.Flush();
     return system.RequestDestination(*this, target);

@@ -1,6 +1,6 @@
 // The demo market as a newcomer first sees it: walls keep the avatar on the floor, the camera frames the
 // market in the portrait screen, the frame-rate text stays in a corner and the start is free of
-// content complaints.
+// content complaints; the run ends without complaints either.
 #include <gtest/gtest.h>
 
 #include "../DemoMarket.h"
@@ -10,6 +10,7 @@
 #include "engine/testing/Testing.h"
 #include "engine/ui/RectTransform.h"
 #include "src/game/Cashier/CashierBehavior.h"
+#include "src/game/Customers/Customer.h"
 #include "src/game/Shelves/Shelf.h"
 
 namespace {
@@ -78,6 +79,18 @@ TEST_F(DemoWorldTest, TheCameraFramesTheMarketAndTheFrameRateTextKeepsToACorner)
     const bool atSide = r.x < 0.05f * w || r.Max().x > 0.95f * w;
     const bool atEnd = r.y < 0.05f * h || r.Max().y > 0.95f * h;
     EXPECT_TRUE(atSide && atEnd) << "in a corner: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
+
+TEST_F(DemoWorldTest, QuittingWithCustomersInTheMarketStartsNoRoutineAndMovesNoAgent) {
+    markettest::LoadDemoMarket(rt());
+    auto shopping = [this] { return !rt().FindObjectsOfType<Quenlo::Tillbrook::Customers::Customer>().empty(); };
+    for (int second = 0; second < 300 && !shopping(); ++second) rt().StepSeconds(1.0, 0.02);
+    ASSERT_TRUE(shopping());
+    rt().StepSeconds(5.0, 0.02);
+    log.Clear();
+    rt().Quit();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << (log.Lines().empty() ? "" : log.Lines().front().text);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 }  // namespace
