@@ -8,7 +8,9 @@
 #include "../Customers/CustomersFixture.h"
 #include "src/Quenlo.Tutorials/Step.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
+#include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/Player/PlayerGrab.h"
+#include "src/game/Sectors/BuyableSectorBehavior.h"
 #include "src/game/Singletons/TimerManager.h"
 #include "src/game/Tutorial/BuyNewSectorStepBehaviour.h"
 #include "src/game/UI/Hud/GrabWidgets.h"
@@ -248,6 +250,46 @@ TEST_F(StackWidgetsTest, GrabRingFillsOnlyForItsOwnBoxAndHidesAtBothEnds) {
     EXPECT_FALSE(ring->Enabled()) << "grab done";
     Player::PlayerGrab::OnTimeToGrabChanged.Invoke(0.f, &box);
     EXPECT_FALSE(ring->Enabled()) << "cancelled";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StackWidgetsTest, SectorPopupShowsOnlyForItsSectorInItsMarketAndItsOkHidesIt) {
+    auto* cheese = Product("Cheese");
+    auto* market = rt().CreateAsset<Quenlo::Upgrades::Upgrade>("Market");
+    auto sectorOf = [&](Quenlo::Bank::Resource* product) {
+        auto& o = rt().CreateObject("Sector");
+        o.SetActive(false);
+        auto* sector = o.AddComponent<Sectors::BuyableSectorBehavior>();
+        sector->resource.Reset(product);
+        return sector;
+    };
+    auto* dairy = sectorOf(cheese);
+    auto* bakery = sectorOf(Product("Bread"));
+    auto& panel = rt().CreateObject("Popup");
+    panel.SetActive(false);
+    auto& look = rt().CreateObject("Look", &panel.GetTransform());
+    look.SetActive(false);
+    auto* ok = look.AddComponent<engine::ui::Button>();
+    auto* popup = panel.AddComponent<UI::UIExpansionPopup>();
+    popup->sector.Reset(cheese);
+    popup->okButton.Reset(ok);
+    popup->marketUpgrade.Reset(market);
+    popup->marketNumber = 1;
+    panel.SetActive(true);
+    rt().StepFrames(2, kFrame);
+
+    dairy->RaiseOnAboutToBuySector();
+    EXPECT_FALSE(look.ActiveSelf()) << "another market";
+    market->SetLevel(1);
+    bakery->RaiseOnAboutToBuySector();
+    EXPECT_FALSE(look.ActiveSelf()) << "another sector";
+    dairy->RaiseOnAboutToBuySector();
+    EXPECT_TRUE(look.ActiveSelf());
+    ok->Press();
+    EXPECT_FALSE(look.ActiveSelf());
 }
 
 }  // namespace
