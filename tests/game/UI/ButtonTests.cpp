@@ -27,8 +27,6 @@ using Singletons::EMarketPhase;
 using Singletons::MarketPhaseManager;
 using UI::UIOpenMarketButton;
 
-constexpr double kFrame = 1.0 / 60.0;
-
 class OpenButtonTest : public shelvestest::ShelvesTest {
 protected:
     OpenButtonTest() {
