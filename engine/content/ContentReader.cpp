@@ -121,6 +121,18 @@ private:
     const CloneContext& map_;
 };
 
+size_t CountObjects(const SceneObject& root) {
+    size_t count = 0;
+    std::vector<const SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        ++count;
+        for (auto* child : o->GetTransform().Children()) stack.push_back(&child->Owner());
+    }
+    return count;
+}
+
 template <class Fn>
 void ForEachInTree(const SceneObject& o, Fn&& fn) {
     fn(static_cast<const Object&>(o));
@@ -291,7 +303,16 @@ SceneObject* ObjectTreeBuilder::FindTemplate(const Json& j, const std::string& p
     }
     std::string why = "templates cannot be instanced here";
     SceneObject* original = templates_ ? templates_(t->get<std::string>(), why) : nullptr;
-    if (!original) Report(p + "/template", why);
+    if (!original) {
+        Report(p + "/template", why);
+        return nullptr;
+    }
+    if (const size_t count = CountObjects(*original); count > kMaxInstanceObjects) {
+        Report(p + "/template", "template '" + t->get<std::string>() + "' expands to " + std::to_string(count) +
+                                    " objects, more than the " + std::to_string(kMaxInstanceObjects) +
+                                    " one instance may copy");
+        return nullptr;
+    }
     return original;
 }
 

@@ -83,6 +83,9 @@ std::vector<TemplateUse> TemplateUses(const Json& root, const std::string& point
 class ObjectTreeBuilder {
 public:
     static constexpr int kMaxDepth = 128;
+    // The most objects one template instance may copy: templates nested in templates multiply, and a few
+    // levels of them would otherwise fill the memory.
+    static constexpr size_t kMaxInstanceObjects = 10000;
 
     ObjectTreeBuilder(Runtime& rt, Scene& scene, IdScope& ids, ProblemSink& sink, std::string file)
         : rt_(rt), scene_(scene), ids_(ids), sink_(sink), file_(std::move(file)) {}

@@ -4,6 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -15,6 +18,22 @@
 namespace engine {
 
 namespace {
+
+// "<name>.writing-<pid>", what Files writes beside a file before the rename, of a process that is gone:
+// a write a crash cut short. Anything else with that text in its name is someone's own file.
+bool IsLeftoverWrite(const std::string& file) {
+    static constexpr std::string_view kMark = ".writing-";
+    const size_t at = file.rfind(kMark);
+    if (at == std::string::npos || at == 0) return false;
+    const std::string_view digits = std::string_view(file).substr(at + kMark.size());
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+    if (pid <= 0) return false;
+    if (pid == ::getpid()) return true;  // an earlier process of the same number: this one has written nothing yet
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 constexpr const char* LockName = ".lock";
 
 struct Claims {
@@ -87,7 +106,7 @@ bool DataFolder::Claim() {
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().filename().string().find(".writing-") != std::string::npos)
+        if (it->is_regular_file(ec) && IsLeftoverWrite(it->path().filename().string()))
             std::filesystem::remove(it->path(), ec);
     return true;
 }

@@ -219,14 +219,20 @@ std::optional<fs::path> Files::MoveAsidePath(const fs::path& path) {
     Settle(path);
     std::error_code ec;
     if (!fs::exists(path, ec) || !MayStoreIn(path, "moving aside")) return std::nullopt;
-    const std::string base = path.string() + AsideSuffix();
-    fs::path target = base;
-    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    const fs::path target = FreeAsidePath(path);
     fs::rename(path, target, ec);
     if (ec) {
         Log::Error("Files: cannot move {} aside ({}).", path.string(), ec.message());
         return std::nullopt;
     }
+    return target;
+}
+
+fs::path Files::FreeAsidePath(const fs::path& path) {
+    std::error_code ec;
+    const std::string base = path.string() + AsideSuffix();
+    fs::path target = base;
+    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
     return target;
 }
 

@@ -53,6 +53,8 @@ public:
 
     // The same for a path the caller already holds (a database, say); returns the new path.
     static std::optional<std::filesystem::path> MoveAsidePath(const std::filesystem::path& path);
+    // The new name MoveAsidePath would give the file: beside it, not yet taken.
+    static std::filesystem::path FreeAsidePath(const std::filesystem::path& path);
 
     // Where a write in progress keeps its content before the rename: beside it, named for this process.
     static std::string TemporaryName(std::string_view name);

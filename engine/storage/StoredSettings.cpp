@@ -425,6 +425,24 @@ bool StoredSettings::Save() {
         return false;
     };
     bool ok = Exec("BEGIN IMMEDIATE", reason);
+    if (!ok && IsBusy(sqlite3_extended_errcode(db_))) {
+        // Another program holds the write lock: say so once, then try again at each save without waiting,
+        // so the frame never stalls on it; the changes stay in memory until the lock is gone.
+        if (!lockedByOther_) {
+            lockedByOther_ = true;
+            sqlite3_busy_timeout(db_, 0);
+            Log::Error(
+                "Stored settings: {} is locked by another program; the changes are kept in memory and "
+                "written once it is free.",
+                path_.string());
+        }
+        return false;
+    }
+    if (ok && lockedByOther_) {
+        lockedByOther_ = false;
+        sqlite3_busy_timeout(db_, 2000);
+        Log::Info("Stored settings: {} is free again; the changes kept in memory are written.", path_.string());
+    }
     if (ok) {
         if (clearAll_) ok = Exec("DELETE FROM settings", reason);
         for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
@@ -464,6 +482,29 @@ bool StoredSettings::Save() {
     dirty_.clear();
     clearAll_ = false;
     return true;
+}
+
+std::optional<std::filesystem::path> StoredSettings::KeepCopyAside() {
+    if (!db_) {
+        Log::Error("Stored settings: no database is open, so no copy of it can be kept aside.");
+        return std::nullopt;
+    }
+    auto target = Files::FreeAsidePath(path_);
+    std::string reason;
+    sqlite3_stmt* copy = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
+    if (rc == SQLITE_OK) {
+        const std::string name = target.string();
+        sqlite3_bind_text(copy, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(copy);
+    }
+    if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db_);
+    sqlite3_finalize(copy);
+    if (!reason.empty()) {
+        Log::Error("Stored settings: no copy of {} could be kept aside ({}).", path_.string(), reason);
+        return std::nullopt;
+    }
+    return target;
 }
 
 StoredSettings& StoredSettings::Current() {

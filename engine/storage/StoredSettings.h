@@ -62,6 +62,10 @@ public:
     // While a SaveHold is open on the store, Save only notes the request (and reports true); the outermost
     // hold's end then saves once.
     bool Save();
+
+    // A copy of the database as last saved, beside it under a new name (kept for inspection); nothing, with
+    // an error line, when there is no open database or the copy cannot be made.
+    std::optional<std::filesystem::path> KeepCopyAside();
     bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
 
     // Keeps related writes to one save, so that they reach the disk together or not at all, whichever
@@ -130,6 +134,7 @@ private:
     bool clearAll_ = false;
     bool readFromDisk_ = false;
     bool readOnlyWarned_ = false;
+    bool lockedByOther_ = false;  // a save found another program's write lock; said once, kept in memory
     int holds_ = 0;
     bool saveAskedWhileHeld_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // observed by the holds

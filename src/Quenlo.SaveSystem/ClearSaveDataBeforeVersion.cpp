@@ -40,6 +40,8 @@ void ClearSaveDataBeforeVersion::Awake() {
         engine::Log::Info("Save database created for new save version.");
         // Also empties the save store in memory, so the wipe holds whether or not it has loaded yet.
         JsonBinarySaveSystem::ClearSaveKeepingItAside();
+        if (auto copy = settings.KeepCopyAside())
+            engine::Log::Warning("Stored settings were cleared; the old ones are kept aside as {}.", copy->string());
         settings.DeleteAll();
         stored->SetValue(databaseVersion);
     } else {

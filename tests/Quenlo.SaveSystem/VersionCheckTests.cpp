@@ -70,14 +70,19 @@ protected:
         Files::Write(JsonBinarySaveSystem::FileName, Quenlo::Utils::SerializableStrDict(dict).ToJson(true));
     }
 
-    // The save files moved aside, oldest first.
-    std::vector<std::filesystem::path> SavesAside() const {
+    // The files of that name moved or copied aside, oldest first.
+    static std::vector<std::filesystem::path> Aside(const std::string& name) {
         std::vector<std::filesystem::path> out;
         for (auto& entry : std::filesystem::directory_iterator(engine::DataFolder::Path()))
-            if (entry.path().filename().string().starts_with(std::string(JsonBinarySaveSystem::FileName) + ".aside-"))
-                out.push_back(entry.path());
+            if (entry.path().filename().string().starts_with(name + ".aside-")) out.push_back(entry.path());
         std::sort(out.begin(), out.end());
         return out;
+    }
+    static std::vector<std::filesystem::path> SavesAside() {
+        return Aside(std::string(JsonBinarySaveSystem::FileName));
+    }
+    static std::vector<std::filesystem::path> SettingsAside() {
+        return Aside(std::string(StoredSettings::DatabaseName));
     }
 
     engine::EventToken tested, posTested;
@@ -104,6 +109,7 @@ TEST_F(VersionCheckTest, WipesOnlyWhenTheStoredVersionIsTooOldAndKeepsTheOldFile
         StoredSettings::Current().DeleteAll();
         Files::Delete(JsonBinarySaveSystem::FileName);
         for (auto& aside : SavesAside()) std::filesystem::remove(aside);
+        for (auto& aside : SettingsAside()) std::filesystem::remove(aside);
         Restart();
         onTest.clear();
         onPosTest.clear();
@@ -126,6 +132,14 @@ TEST_F(VersionCheckTest, WipesOnlyWhenTheStoredVersionIsTooOldAndKeepsTheOldFile
         ASSERT_EQ(aside.size(), c.wiped ? 1u : 0u);
         if (c.wiped) {
             EXPECT_NE(ReadText(aside[0]).find("PlayedSessions"), std::string::npos);
+        }
+        // And a copy of the stored settings as they were before the wipe.
+        const auto settingsAside = SettingsAside();
+        ASSERT_EQ(settingsAside.size(), c.wiped ? 1u : 0u);
+        if (c.wiped) {
+            StoredSettings old(settingsAside[0]);
+            EXPECT_EQ(old.GetInt("Bank_Money"), 250);
+            EXPECT_EQ(old.GetInt(VersionKey), *c.stored);
         }
 
         // Heard again in the frame after the component's first frame.

@@ -8,6 +8,7 @@
 
 #include "TestTypes.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/ContentReader.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/testing/Testing.h"
 
@@ -195,6 +196,37 @@ TEST_F(TemplateInstanceTest, ATemplateThatWouldContainItselfIsReportedAndNotFoll
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Error,
                      "late.json: /children/0/template: template 'tpl.late' contains itself through this instance"));
+}
+
+TEST_F(TemplateInstanceTest, AnInstanceThatWouldCopyTooManyObjectsIsReportedAndLoadsEmpty) {
+    // Each level holds two instances of the one below: level n has 2^(n+1) - 1 objects.
+    content.Write("templates/L0.json", R"({"id": "l0"})");
+    for (int level = 1; level <= 22; ++level) {
+        const std::string below = "l" + std::to_string(level - 1);
+        content.Write("templates/L" + std::to_string(level) + ".json", R"({"id": "l)" + std::to_string(level) +
+                                                                           R"(", "children": [{"template": ")" + below +
+                                                                           R"("}, {"template": ")" + below + R"("}]})");
+    }
+    content.Write("scenes/Instanced.json", R"({"objects": [{"template": "l22", "name": "Top"}]})");
+    const size_t limit = engine::content::ObjectTreeBuilder::kMaxInstanceObjects;
+    std::vector<std::string> tooBig;
+    for (auto& p : engine::CheckContent(content.Root()))
+        if (p.reason.find("one instance may copy") != std::string::npos) tooBig.push_back(p.Text());
+    // Level 13 is the first past the limit: both its instances in level 14 are refused, and nothing above
+    // grows past it again.
+    ASSERT_GT((1u << 14) - 1, limit);
+    ASSERT_LE((1u << 13) - 1, limit);
+    EXPECT_EQ(tooBig, (std::vector<std::string>{
+                          "templates/L14.json: /children/0/template: template 'l13' expands to 16383 objects, "
+                          "more than the 10000 one instance may copy",
+                          "templates/L14.json: /children/1/template: template 'l13' expands to 16383 objects, "
+                          "more than the 10000 one instance may copy"}));
+
+    ASSERT_FALSE(db().LoadContent(content.Root()));
+    Load("Instanced");
+    size_t objects = 0;
+    rt().FindScene("Instanced")->ForEachObject([&objects](engine::SceneObject&) { ++objects; });
+    EXPECT_LE(objects, 2 * limit);
 }
 
 }  // namespace

@@ -166,7 +166,21 @@ TEST_F(FilesTest, ASecondInstanceOnTheFolderStoresNothingAndSaysSo) {
     engine::StoredSettings::CloseCurrent();
     ASSERT_TRUE(Files::Write("SaveGame.json", "first"));
     // A write that a crash cut short, in an earlier run.
-    WriteRaw(folder / "SaveGame.json.writing-99999", "partial");
+    // (Its process is gone: a child that has ended and been reaped.)
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const auto leftover = folder / ("SaveGame.json.writing-" + std::to_string(gone));
+    WriteRaw(leftover, "partial");
+    // Only such leftovers go: files of other programs and a write still in flight stay.
+    const std::vector<std::filesystem::path> kept = {folder / "notes" / "my.writing-plan.txt",
+                                                     folder / "drafts.writing-", folder / "old.writing-12ab",
+                                                     folder / ("Other.json.writing-" + std::to_string(getpid()))};
+    for (auto& file : kept) {
+        std::filesystem::create_directories(file.parent_path());
+        WriteRaw(file, "mine");
+    }
 
     // The first instance holds the folder until told to end.
     int ready[2], done[2];
@@ -183,7 +197,8 @@ TEST_F(FilesTest, ASecondInstanceOnTheFolderStoresNothingAndSaysSo) {
     char claimed = 0;
     ASSERT_EQ(read(ready[0], &claimed, 1), 1);
     ASSERT_EQ(claimed, 1);
-    EXPECT_FALSE(std::filesystem::exists(folder / "SaveGame.json.writing-99999"));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    for (auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 
     EXPECT_FALSE(DataFolder::Claim());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "is in use by another instance of the game"));

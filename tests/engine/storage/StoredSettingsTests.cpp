@@ -241,6 +241,36 @@ TEST_F(StoredSettingsTest, ADatabaseLockedByAnotherProgramIsReadAndLeftAlone) {
     EXPECT_EQ(s.GetInt("DaysPassed"), 12);
 }
 
+TEST_F(StoredSettingsTest, AWriteLockTakenAfterTheOpenIsReportedOnceAndWhatWasHeldIsWrittenWhenItIsGone) {
+    {
+        StoredSettings s(DatabasePath());
+        s.SetInt("a", 1);
+        ASSERT_TRUE(s.Save());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        log.Clear();
+        s.SetInt("a", 2);
+        EXPECT_FALSE(s.Save());
+        s.SetInt("b", 3);
+        EXPECT_FALSE(s.Save());
+        EXPECT_FALSE(s.Save());
+        EXPECT_EQ(log.CountContaining("is locked by another program"), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(s.GetInt("a"), 2);
+        EXPECT_TRUE(s.HasUnsavedChanges());
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        EXPECT_TRUE(s.Save());
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "is free again"));
+        EXPECT_FALSE(s.HasUnsavedChanges());
+    }
+    StoredSettings again(DatabasePath());
+    EXPECT_EQ(again.GetInt("a"), 2);
+    EXPECT_EQ(again.GetInt("b"), 3);
+}
+
 // Makes a folder and its files unwritable, for root too (which ignores the mode bits); false when this
 // machine offers no way to do so.
 bool MakeReadOnly(const std::filesystem::path& folder) {
