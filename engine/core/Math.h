@@ -18,6 +18,9 @@ using Mat4 = glm::mat4;
 
 struct Color {
     float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
+    // Spelled out so that Color(r, g, b, a) also builds with compilers without parenthesised aggregate init.
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1.f) : r(r_), g(g_), b(b_), a(a_) {}
     friend bool operator==(const Color&, const Color&) = default;
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
