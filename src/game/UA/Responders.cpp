@@ -174,7 +174,7 @@ void ColorObjectUA::OnEnable() {
             Apply(binding, relay->InitialColor());
             continue;
         }
-        engine::Color current(1, 0, 0, 1);
+        engine::Color current{1.f, 0.f, 0.f, 1.f};
         engine::Renderer* source = renderer.Get();
         if (!source) source = skinnedRenderer.Get();
         if (source)

@@ -65,7 +65,7 @@ TEST_F(DemoOutlineTest, TheMarketsOutlinesAndDebugWindowsAreInPlace) {
     EXPECT_EQ(gui.drawn, (std::vector<std::string>{"Outline white", "Outline black", "Outline none",
                                                    "Stick figure size (no behaviour)"}));
     rt().Step(1.0 / 60);
-    EXPECT_EQ(avatar->FillMaterial()->GetColor("_OutlineColor"), engine::Color(0, 0, 0, 1));
+    EXPECT_EQ(avatar->FillMaterial()->GetColor("_OutlineColor"), (engine::Color{0, 0, 0, 1}));
 }
 
 }  // namespace

@@ -188,10 +188,12 @@ TEST_F(OutlineTest, MaterialsAreAppendedToEveryRendererAndRemovedWhenDisabled) {
     EXPECT_EQ(o.GetComponent<engine::Renderer>()->SharedMaterials(), std::vector<Material*>{base});
 
     outline->SetEnabled(true);
+    engine::Ref<Material> maskCopy(mask), fillCopy(fill);
     rt().Destroy(outline);
     rt().Step(0.02);
     EXPECT_EQ(o.GetComponent<engine::Renderer>()->SharedMaterials(), std::vector<Material*>{base});
-    EXPECT_EQ(outline->MaskMaterial(), nullptr);
+    rt().Step(0.02);  // the copies' own destroy is due at the end of the frame after
+    EXPECT_FALSE(maskCopy || fillCopy) << "the private copies go with the outline";
 }
 
 TEST_F(OutlineTest, AnOutlineOnAParentFindsItsChildrenWhenItsSceneLoads) {
@@ -232,12 +234,12 @@ TEST_F(OutlineTest, EachModeSetsTheDepthTestsAndWidthOnceAFrame) {
     }
 
     // Two colour writes in one frame: nothing until the frame, then the second colour.
-    outline->SetOutlineColor(engine::Color(1, 0, 0, 1));
-    outline->SetOutlineColor(engine::Color(0, 0, 1, 1));
-    EXPECT_NE(fill->GetColor("_OutlineColor"), engine::Color(0, 0, 1, 1));
+    outline->SetOutlineColor(engine::Color{1, 0, 0, 1});
+    outline->SetOutlineColor(engine::Color{0, 0, 1, 1});
+    EXPECT_NE(fill->GetColor("_OutlineColor"), (engine::Color{0, 0, 1, 1}));
     EXPECT_TRUE(outline->NeedsUpdate());
     rt().Step(0.02);
-    EXPECT_EQ(fill->GetColor("_OutlineColor"), engine::Color(0, 0, 1, 1));
+    EXPECT_EQ(fill->GetColor("_OutlineColor"), (engine::Color{0, 0, 1, 1}));
     EXPECT_FALSE(outline->NeedsUpdate());
     fill->SetColor("_OutlineColor", engine::Color::Black());
     rt().Step(0.02);
@@ -245,9 +247,9 @@ TEST_F(OutlineTest, EachModeSetsTheDepthTestsAndWidthOnceAFrame) {
 
     // A value outside the enumeration refreshes only the colour.
     outline->SetOutlineMode(static_cast<M>(9));
-    outline->SetOutlineColor(engine::Color(0, 1, 0, 1));
+    outline->SetOutlineColor(engine::Color{0, 1, 0, 1});
     rt().Step(0.02);
-    EXPECT_EQ(fill->GetColor("_OutlineColor"), engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(fill->GetColor("_OutlineColor"), (engine::Color{0, 1, 0, 1}));
     EXPECT_EQ(fill->GetFloat("_ZTest"), 8.f);
 }
 

@@ -204,9 +204,9 @@ TEST_F(ResponderTest, EachResponderCarriesOutItsRequestsUntilItsSceneIsGone) {
     EXPECT_FALSE(objectHost.ActiveSelf()) << "inverted: true hides";
     objects->RequestToggle(false);
     EXPECT_TRUE(objectHost.ActiveSelf()) << "heard while its own object was hidden";
-    outlineColour->outlineColor = Color(0, 0, 0, 1);
+    outlineColour->outlineColor = Color{0, 0, 0, 1};
     outlineColour->RequestChangeColor();
-    EXPECT_EQ(outline->OutlineColor(), Color(0, 0, 0, 1));
+    EXPECT_EQ(outline->OutlineColor(), (Color{0, 0, 0, 1}));
     EXPECT_TRUE(outline->NeedsUpdate());
     texture->RequestChangeTexture();
     engine::MaterialPropertyBlock block;
@@ -238,7 +238,7 @@ TEST_F(ResponderTest, EachResponderCarriesOutItsRequestsUntilItsSceneIsGone) {
 
 TEST_F(ResponderTest, AColourResponderTakesOrGivesTheColourAndHearsOnlyWhileEnabled) {
     auto* material = rt().CreateAsset<engine::Material>("Paint");
-    material->SetColor("_Color", Color(0, 1, 0, 1));
+    material->SetColor("_Color", Color{0, 1, 0, 1});
     SceneObject& crate = InCapture("Crate");
     auto* renderer = crate.AddComponent<engine::MeshRenderer>();
     renderer->SetSharedMaterial(material);
@@ -247,7 +247,7 @@ TEST_F(ResponderTest, AColourResponderTakesOrGivesTheColourAndHearsOnlyWhileEnab
     given->renderer.Reset(renderer);
     given->colorEvents.push_back({"_Color", engine::Ref<ColorPickerUserEvent>(colour), {}});
     crate.SetActive(true);
-    EXPECT_EQ(colour->InitialColor(), Color(0, 1, 0, 1)) << "not spawned: its own colour goes to the relay";
+    EXPECT_EQ(colour->InitialColor(), (Color{0, 1, 0, 1})) << "not spawned: its own colour goes to the relay";
 
     SceneObject& spawned = InCapture("Spawned");
     auto* spawnedRenderer = spawned.AddComponent<engine::MeshRenderer>();
@@ -259,7 +259,7 @@ TEST_F(ResponderTest, AColourResponderTakesOrGivesTheColourAndHearsOnlyWhileEnab
     spawned.SetActive(true);
     engine::MaterialPropertyBlock block;
     spawnedRenderer->GetPropertyBlock(block);
-    EXPECT_EQ(block.GetColor("_Color"), Color(0, 1, 0, 1)) << "spawned: the relay's stored colour at once";
+    EXPECT_EQ(block.GetColor("_Color"), (Color{0, 1, 0, 1})) << "spawned: the relay's stored colour at once";
 
     for (int i = 0; i < 3; ++i) {
         given->SetEnabled(false);
@@ -267,11 +267,11 @@ TEST_F(ResponderTest, AColourResponderTakesOrGivesTheColourAndHearsOnlyWhileEnab
     }
     EXPECT_EQ(colour->OnRequestChangeColor.Count(), 2u) << "one handler each, however often enabled";
     given->SetEnabled(false);
-    colour->RequestChangeColor(Color(0, 0, 1, 1));
+    colour->RequestChangeColor(Color{0, 0, 1, 1});
     renderer->GetPropertyBlock(block);
     EXPECT_FALSE(block.HasColor("_Color")) << "disabled: not heard";
     spawnedRenderer->GetPropertyBlock(block);
-    EXPECT_EQ(block.GetColor("_Color"), Color(0, 0, 1, 1));
+    EXPECT_EQ(block.GetColor("_Color"), (Color{0, 0, 1, 1}));
     rt().UnloadScene(*capture);
     EXPECT_EQ(colour->OnRequestChangeColor.Count(), 0u);
 }
@@ -296,9 +296,9 @@ TEST_F(CaptureToolTest, OnlyTheLastClickedSwatchFollowsThePanel) {
         o.SetActive(true);
         return user;
     };
-    ColorPickerUser* a = swatch("A", Color(1, 0, 0, 1));
-    ColorPickerUser* b = swatch("B", Color(0, 0, 1, 1));
-    EXPECT_EQ(a->image->color, Color(1, 0, 0, 1));
+    ColorPickerUser* a = swatch("A", Color{1, 0, 0, 1});
+    ColorPickerUser* b = swatch("B", Color{0, 0, 1, 1});
+    EXPECT_EQ(a->image->color, (Color{1, 0, 0, 1}));
     std::vector<std::string> heard;
     for (ColorPickerUser* s : {a, b})
         Keep(s->colorPickerUserData->OnRequestChangeColor.Add(
@@ -306,18 +306,18 @@ TEST_F(CaptureToolTest, OnlyTheLastClickedSwatchFollowsThePanel) {
 
     a->HandleClick();
     EXPECT_TRUE(part.ActiveSelf() && panel->IsOpen());
-    EXPECT_EQ(panel->CurrentColor(), Color(1, 0, 0, 1));
+    EXPECT_EQ(panel->CurrentColor(), (Color{1, 0, 0, 1}));
     ASSERT_FALSE(raised.empty());
-    EXPECT_EQ(raised.back(), Color(1, 0, 0, 1)) << "opening raises the current colour";
+    EXPECT_EQ(raised.back(), (Color{1, 0, 0, 1})) << "opening raises the current colour";
     b->HandleClick();
     heard.clear();
     raised.clear();
-    panel->SetCurrentColor(Color(0, 1, 0, 1));
+    panel->SetCurrentColor(Color{0, 1, 0, 1});
     EXPECT_EQ(heard, std::vector<std::string>{"B"});
-    EXPECT_EQ(b->colorPickerUserData->InitialColor(), Color(0, 1, 0, 1));
-    EXPECT_EQ(b->image->color, Color(0, 1, 0, 1));
+    EXPECT_EQ(b->colorPickerUserData->InitialColor(), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(b->image->color, (Color{0, 1, 0, 1}));
     EXPECT_FALSE(a->usingColorPicker);
-    panel->SetCurrentColor(Color(0, 1, 0, 1));
+    panel->SetCurrentColor(Color{0, 1, 0, 1});
     EXPECT_EQ(raised.size(), 1u) << "an equal colour raises nothing";
     EXPECT_NEAR(panel->HueSaturationValue().x, 1.f / 3.f, 1e-5f);
 
