@@ -1,0 +1,52 @@
+// The demo market's land board: the player pays into a land beside the owned cell, which opens it, raises
+// the experience and so the player level, whose reveal frames the corner cells and offers them for sale.
+#include <gtest/gtest.h>
+
+#include "../DemoMarket.h"
+#include "ScriptedPlayer.h"
+#include "engine/core/Runtime.h"
+#include "engine/testing/Testing.h"
+#include "src/Quenlo.Grid/BuyableLand.h"
+#include "src/Quenlo.Grid/GridBehaviour.h"
+#include "src/Quenlo.Grid/GridCell.h"
+#include "src/Quenlo.Grid/GridLevelAnimation.h"
+
+using namespace Quenlo::Grid;
+
+namespace {
+
+class DemoLandTest : public engine::testing::RuntimeTest {
+protected:
+    ~DemoLandTest() override { runtime_.reset(); }
+    GridCell* Cell(const std::string& name) {
+        auto* object = rt().FindObjectByName(name);
+        return object ? object->GetComponent<GridCell>() : nullptr;
+    }
+};
+
+TEST_F(DemoLandTest, BuyingALandLevelsThePlayerUpAndTheRevealOffersTheCorners) {
+    markettest::LoadDemoMarket(rt());
+    markettest::ScriptedPlayer player(rt());
+    auto* board = rt().FindFirstObjectOfType<GridBehaviour>();
+    ASSERT_NE(board, nullptr);
+    auto* animation = board->GetComponent<GridLevelAnimation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(board->TotalTilesUnlocked(), 1);
+    auto* edge = Cell("LandCell10");
+    auto* corner = Cell("LandCell00");
+    ASSERT_TRUE(edge && corner);
+    ASSERT_TRUE(edge->Buyable()->Owner().ActiveInHierarchy()) << "its price is on show";
+    EXPECT_FALSE(corner->Buyable()->Owner().ActiveInHierarchy()) << "a corner waits for level 1";
+    EXPECT_EQ(board->PlayerLevel(), 0);
+
+    ASSERT_TRUE(player.WalkTo(engine::Vec3(8, 0, -12.5), 0.5f)) << "beside the board, round the counter";
+    ASSERT_TRUE(player.WalkTo(edge->Buyable()->GetTransform().Position(), 0.3f));
+    ASSERT_TRUE(player.StandUntil([&] { return edge->Active(); }, 20.f)) << "paid tick by tick";
+    ASSERT_TRUE(player.StandUntil([&] { return animation->IsAnimation(); }, 2.f)) << "the level-up reveal starts";
+    EXPECT_EQ(board->PlayerLevel(), 1);
+    ASSERT_TRUE(player.StandUntil([&] { return !animation->IsAnimation(); }, 20.f));
+    EXPECT_TRUE(corner->Buyable()->Owner().ActiveInHierarchy()) << "the corner is for sale now";
+    EXPECT_EQ(board->TotalTilesUnlocked(), 2);
+}
+
+}  // namespace
