@@ -21,6 +21,7 @@ void PlayerJoystickMovement::Awake() {
     rigidbody.Reset(GetComponent<engine::Rigidbody>());
     collider.Reset(GetComponent<engine::Collider>());
     characterController.Reset(GetComponent<engine::CharacterController>());
+    startPosition = Owner().GetTransform().Position();
     if (!inputMovement) {
         engine::Log::Error("{}'s PlayerJoystickMovement *requires* a valid InputMovement.", Owner().Name());
         SetEnabled(false);
@@ -124,6 +125,12 @@ void PlayerJoystickMovement::UpgradeScreenClosed() {
 void PlayerJoystickMovement::FixedUpdate() {
     CalculateMovementVectors();
     MovePlayer();
+    auto& t = Owner().GetTransform();
+    if (t.Position().y < startPosition.y - FallLimit) {
+        engine::Log::Warning("{} fell out of the world; it is put back at its start point.", Owner().Name());
+        t.SetPosition(startPosition);
+        verticalSpeed = 0.f;
+    }
 }
 
 void PlayerJoystickMovement::CalculateMovementVectors() {

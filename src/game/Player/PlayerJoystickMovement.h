@@ -114,6 +114,9 @@ protected:
     bool ignoringMoveInputs = false;
     bool subscribed = false;
     float verticalSpeed = 0.f;  // character controller only
+    // Where the avatar began: one that falls out of the world is put back there.
+    engine::Vec3 startPosition{0.f};
+    static constexpr float FallLimit = 10.f;
     engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::Collider> collider;
     engine::Ref<engine::CharacterController> characterController;

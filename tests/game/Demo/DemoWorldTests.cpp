@@ -42,6 +42,17 @@ TEST_F(DemoWorldTest, WallsKeepTheAvatarOnTheFloorOnEverySide) {
     }
 }
 
+TEST_F(DemoWorldTest, AnAvatarThatFallsOutOfTheWorldIsPutBackAtItsStart) {
+    markettest::LoadDemoMarket(rt());
+    markettest::ScriptedPlayer player(rt());
+    ASSERT_NE(player.Avatar(), nullptr);
+    const engine::Vec3 start = player.Position();
+    player.Avatar()->GetTransform().SetPosition({30, 0.5f, -12});  // beyond the walls, over no floor
+    rt().StepSeconds(5.0, 0.02);
+    EXPECT_LT(glm::length(player.Position() - start), 1.f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "fell out of the world"));
+}
+
 TEST_F(DemoWorldTest, TheCameraFramesTheMarketAndTheFrameRateTextKeepsToACorner) {
     markettest::LoadDemoFromStart(rt());
     EXPECT_FALSE(log.Contains("animator has no controller")) << "every authored animator has its controller";
