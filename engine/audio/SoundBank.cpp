@@ -29,7 +29,7 @@ void SoundBankPlayer::OnEnable() {
 void SoundBankPlayer::OnDisable() {
     if (SoundBank* b = bank.Get())
         if (auto* audio = GetRuntime().FindService<AudioSystem>()) {
-            audio->StopAllGroups();
+            for (auto& g : b->groups) audio->StopGroup(g.name);
             audio->RemoveBank(*b);
         }
 }
