@@ -173,12 +173,13 @@ TEST_F(HapticsTest, AContinuousVibrationStopsAfterTheCurrentIntervalOrWithItsHos
 }
 
 TEST_F(HapticsTest, ANewVibratorReplacesThePreviousAndTheGamesSurvivesSceneLoads) {
-    EXPECT_EQ(vibrator->Owner().GetScene(), rt().FindPersistentScene());
+    engine::SceneObject& first = vibrator->Owner();
+    EXPECT_EQ(first.GetScene(), rt().FindPersistentScene());
     auto& o = rt().CreateObject("Second");
     auto* second = o.AddComponent<BrackwellHapticsVibrator>();
     EXPECT_EQ(BrackwellHapticsVibrator::instance.Get(), second);
     rt().Step(kFrame);
-    EXPECT_EQ(vibrator->Owner().GetComponent<BrackwellHapticsVibrator>(), nullptr) << "the previous one is destroyed";
+    EXPECT_EQ(first.GetComponent<BrackwellHapticsVibrator>(), nullptr) << "the previous one is destroyed";
 
     auto& p = rt().CreateObject("Package");
     p.AddComponent<QenHapticsVibrator>();
