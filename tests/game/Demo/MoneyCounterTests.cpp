@@ -16,6 +16,8 @@
 #include "src/Quenlo.Bank/ParticleResourceDrop.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Bank/UI/CurrencyHUD.h"
+#include "src/game/UI/UIUpgradeRow.h"
+#include "src/game/UI/UIUpgradeScreen.h"
 #include "src/game/UpgradeSystem/UpgradeStationBase.h"
 
 namespace {
@@ -75,6 +77,14 @@ TEST_F(DemoMoneyTest, TheStaffDeskOpensItsStationOnTheStaffForSale) {
     std::vector<std::string> ids;
     for (auto& entry : set->UpgradeList()) ids.push_back(entry->UpgradeID());
     EXPECT_EQ(ids, (std::vector<std::string>{"CashierHire", "HelperHire"}));
+    auto* screen = rt().FindFirstObjectOfType<Quenlo::Tillbrook::UI::UIUpgradeScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsOpen());
+    ASSERT_EQ(screen->childUpgradeRows.size(), 2u);
+    EXPECT_EQ(screen->childUpgradeRows[0]->upgradeNameText->text, "Cashier");
+    EXPECT_EQ(screen->childUpgradeRows[0]->upgradeCostText->text, "$150");
+    EXPECT_EQ(screen->childUpgradeRows[1]->upgradeNameText->text, "Helper");
+    EXPECT_EQ(screen->childUpgradeRows[1]->upgradeCostText->text, "$200");
 
     auto* cashier = set->UpgradeList()[0].Get();
     auto* money = cashier->Upgrade()->Currency();
@@ -86,6 +96,7 @@ TEST_F(DemoMoneyTest, TheStaffDeskOpensItsStationOnTheStaffForSale) {
 
     ASSERT_TRUE(player.WalkTo(desk->GetTransform().Position() + engine::Vec3(0, 0, -4), 0.5f));
     EXPECT_EQ(closed.size(), 1u);
+    EXPECT_FALSE(screen->IsOpen());
 }
 
 }  // namespace

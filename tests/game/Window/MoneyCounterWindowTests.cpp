@@ -9,6 +9,8 @@
 #include "src/Quenlo.Bank/ParticleResourceDrop.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Bank/UI/CurrencyHUD.h"
+#include "src/game/UI/UIUpgradeScreen.h"
+#include "src/game/UpgradeSystem/UpgradeStationBase.h"
 #include "tests/engine/window/WindowFixture.h"
 #include "tests/game/DemoMarket.h"
 
@@ -63,6 +65,26 @@ TEST_F(DemoWindowTest, TheCounterTextChangesAsTheCoinsLand) {
     EXPECT_EQ(shown.back(), std::to_string(before + 75));
     EXPECT_GT(shown.size(), 2u) << "counted through values on the way";
     EXPECT_NE(LabelPixels(*hud->text), drawnBefore) << "the window draws the new amount";
+}
+
+TEST_F(DemoWindowTest, TheOpenUpgradeScreenDrawsOverTheMarket) {
+    markettest::LoadDemoMarket(rt());
+    auto* station = rt().FindFirstObjectOfType<Quenlo::Tillbrook::UpgradeSystem::UpgradeStationBase>();
+    auto* screen = rt().FindFirstObjectOfType<Quenlo::Tillbrook::UI::UIUpgradeScreen>();
+    ASSERT_NE(station, nullptr);
+    ASSERT_NE(screen, nullptr);
+    Frames(2);
+    const engine::Color before = Pixel({270, 480});
+    station->RaiseOpenedUpgradeStation();
+    Frames(3);
+    ASSERT_TRUE(screen->IsOpen());
+    const engine::Color panel = Pixel({60, 480});  // inside the panel, beside the rows
+    EXPECT_TRUE(Near(panel, {0x26 / 255.f, 0x32 / 255.f, 0x38 / 255.f, 1}, 0.1f)) << panel;
+    EXPECT_FALSE(Near(Pixel({270, 480}), before, 0.02f)) << "the rows cover the market";
+    EXPECT_TRUE(window->SaveCapture("upgrade-screen.png"));
+    station->RaiseClosedUpgradeStation();
+    Frames(3);
+    EXPECT_FALSE(Near(Pixel({60, 480}), panel, 0.02f)) << "closed again";
 }
 
 }  // namespace
