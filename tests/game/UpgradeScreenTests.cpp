@@ -24,6 +24,7 @@
 #include "src/game/UI/UIUpgradeScreen.h"
 #include "src/game/UpgradeSystem/MarketUpgrade.h"
 #include "src/game/UpgradeSystem/UpgradeStationBase.h"
+#include "tests/game/UpgradeSystem/ShopEntry.h"
 
 namespace {
 
@@ -83,16 +84,8 @@ protected:
     }
 
     MarketUpgrade* Entry(const std::string& name, const std::string& shown, std::vector<int32_t> costs) {
-        auto* upgrade = rt().CreateAsset<Upgrade>(name);
-        upgrade->customName = shown;
-        upgrade->currency = money;
-        auto* cost = rt().CreateAsset<IntAttribute>(name + "Cost");
-        cost->Initialize(upgrade);
-        cost->hasStaticValues = true;
-        cost->staticAttributeValues = std::move(costs);
-        upgrade->attributes = {cost};
-        auto* entry = rt().CreateAsset<MarketUpgrade>(name + "Entry");
-        entry->upgrade = upgrade;
+        MarketUpgrade* entry = shoptest::MakeShopEntry(rt(), money, name, std::move(costs));
+        entry->Upgrade()->customName = shown;
         return entry;
     }
 

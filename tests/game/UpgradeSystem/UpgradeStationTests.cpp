@@ -21,6 +21,7 @@
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/UpgradeSystem/MarketUpgrade.h"
 #include "src/game/UpgradeSystem/UpgradeStationBase.h"
+#include "tests/game/UpgradeSystem/ShopEntry.h"
 
 namespace {
 
@@ -42,19 +43,8 @@ protected:
         cashier = Entry("CashierHire", {0, 100, 250, 400});
     }
 
-    // An entry whose upgrade costs the table's next value, paid in money.
     MarketUpgrade* Entry(const std::string& name, std::vector<int32_t> costs) {
-        auto* upgrade = rt().CreateAsset<Upgrade>(name);
-        upgrade->currency = money;
-        auto* cost = rt().CreateAsset<IntAttribute>(name + "Cost");
-        cost->Initialize(upgrade);
-        cost->hasStaticValues = true;
-        cost->staticAttributeValues = std::move(costs);
-        upgrade->attributes = {cost};
-        upgrade->costAttribute = 0;
-        auto* entry = rt().CreateAsset<MarketUpgrade>(name + "Entry");
-        entry->upgrade = upgrade;
-        return entry;
+        return shoptest::MakeShopEntry(rt(), money, name, std::move(costs));
     }
 
     SetOfUpgrades* Set(std::vector<MarketUpgrade*> entries) {
