@@ -20,6 +20,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/services/Application.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/window/Window.h"

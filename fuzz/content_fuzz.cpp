@@ -10,6 +10,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 
 namespace fuzz {
 

@@ -12,6 +12,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 
 namespace bench {
 

@@ -9,6 +9,7 @@
 #include "bench/Ratios.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "src/Corvane.Pools/Pool.h"
 #include "src/Quenlo.Utils/Pools/PoolManager.h"
 

@@ -13,6 +13,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/window/Window.h"

@@ -6,6 +6,7 @@
 #include "engine/core/ColorTargets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 

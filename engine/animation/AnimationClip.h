@@ -4,13 +4,16 @@
 // shared helpers that sample the tracks, find the events a step passes and deliver them.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/animation/AnimationCurve.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

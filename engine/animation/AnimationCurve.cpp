@@ -1,4 +1,5 @@
 #include "engine/animation/AnimationCurve.h"
+#include "engine/core/Types.h"
 
 #include <algorithm>
 #include <cmath>

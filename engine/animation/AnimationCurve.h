@@ -2,9 +2,11 @@
 // the last key (clamp, loop, ping-pong). An authored field type: a record with keys and two wrap modes.
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 

@@ -5,13 +5,14 @@
 // Registered type: "AnimatorController".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/DataAsset.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

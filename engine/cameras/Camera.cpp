@@ -7,6 +7,7 @@
 
 #include "engine/cameras/CameraSystem.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(engine::Camera, "Camera", engine::Behaviour)
 

@@ -6,12 +6,14 @@
 // Registered types: "Camera".
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/cameras/Screen.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ray.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraSystem.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(engine::CameraBrain, "CameraBrain", engine::Behaviour)
 

@@ -1,4 +1,5 @@
 #include "engine/cameras/TargetGroup.h"
+#include "engine/core/Types.h"
 
 #include <algorithm>
 

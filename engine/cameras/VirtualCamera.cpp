@@ -6,6 +6,7 @@
 #include "engine/cameras/CameraBrain.h"
 #include "engine/cameras/CameraSystem.h"
 #include "engine/cameras/TargetGroup.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(engine::VirtualCamera, "VirtualCamera", engine::Behaviour)
 

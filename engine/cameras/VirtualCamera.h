@@ -18,9 +18,10 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

@@ -12,6 +12,7 @@
 #include "engine/content/ContentProblem.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 

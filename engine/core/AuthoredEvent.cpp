@@ -1,4 +1,5 @@
 #include "engine/core/AuthoredEvent.h"
+#include "engine/core/Types.h"
 
 #include <nlohmann/json.hpp>
 

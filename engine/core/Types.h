@@ -21,6 +21,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 
@@ -65,9 +66,6 @@ private:
 // A constant argument of an authored call.
 using CallArgument = std::variant<std::monostate, bool, int32_t, float, std::string, Ref<Object>>;
 
-template <class E>
-using EnumNames = std::vector<std::pair<E, const char*>>;
-
 namespace detail {
 template <class T>
 concept DescribedRecord = !std::is_base_of_v<Object, T> && requires {
@@ -79,8 +77,6 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 };
 }  // namespace detail
 
-template <class T>
-class Schema;
 struct FieldInfo;
 
 // What a field holds. Types.cpp reads and writes each kind; a header that declares fields needs no JSON.

@@ -2,10 +2,12 @@
 // drawn. The window applies it; headless it is only state.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/input/Input.h"
 
 ENGINE_REGISTER_TYPE(engine::InputActionAsset, "InputActionAsset", engine::DataAsset)

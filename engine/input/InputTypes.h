@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 
 #include <cfloat>
 
+#include "engine/core/Types.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationSystem.h"

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshObstacle.h"
 
+#include "engine/core/Types.h"
 #include "engine/navigation/NavigationSystem.h"
 
 ENGINE_REGISTER_TYPE(engine::NavMeshObstacle, "NavMeshObstacle", engine::Behaviour)

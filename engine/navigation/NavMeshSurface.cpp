@@ -2,6 +2,7 @@
 
 #include <recastnavigation/DetourNavMesh.h>
 
+#include "engine/core/Types.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavigationSystem.h"
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshData.h"

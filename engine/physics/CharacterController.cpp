@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/physics/PhysicsInternal.h"
 
 ENGINE_REGISTER_TYPE(engine::CharacterController, "CharacterController", engine::Collider)

@@ -1,4 +1,5 @@
 #include "engine/physics/DebugDraw.h"
+#include "engine/core/Types.h"
 
 #include <algorithm>
 

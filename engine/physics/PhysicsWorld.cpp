@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Types.h"
 #include "engine/physics/PhysicsInternal.h"
 
 ENGINE_REGISTER_TYPE(engine::Rigidbody, "Rigidbody", engine::Behaviour)

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Types.h"
+#include "engine/core/Math.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/PhysicsInternal.h"
 

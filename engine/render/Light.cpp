@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/Types.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 // Registered type: "Material".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

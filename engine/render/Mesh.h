@@ -5,12 +5,13 @@
 // Registered type: "Mesh".
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Bounds.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/Math.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

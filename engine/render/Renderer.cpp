@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Types.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {

@@ -1,4 +1,5 @@
 #include "engine/render/Texture.h"
+#include "engine/core/Types.h"
 
 #include <algorithm>
 #include <utility>

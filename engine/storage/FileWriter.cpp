@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/Types.h"
 #include "engine/storage/Files.h"
 
 namespace engine::detail {

@@ -1,7 +1,7 @@
 // Easing functions for tweens: map the linear fraction of a tween's time (0..1) to the fraction of its change.
 #pragma once
 
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenPlayer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::Button, "UI.Button", engine::ui::Selectable)
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Types.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 

@@ -9,8 +9,9 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine::ui {
 

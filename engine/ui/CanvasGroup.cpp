@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::CanvasGroup, "UI.CanvasGroup", engine::Behaviour)
 

@@ -7,8 +7,9 @@
 
 #include "engine/core/ColorTargets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine::ui {
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/cameras/Camera.h"
+#include "engine/core/Types.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"

@@ -11,8 +11,9 @@
 
 #include "engine/core/ColorTargets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Material.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Types.h"
 #include "engine/ui/RectTransform.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::LayoutGroup, "UI.LayoutGroup", engine::Behaviour)

@@ -6,6 +6,7 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/HierarchyVersion.h"
+#include "engine/core/Types.h"
 #include "engine/ui/Canvas.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::RectTransform, "UI.RectTransform", engine::Component)

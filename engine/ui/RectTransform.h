@@ -11,11 +11,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/cameras/Screen.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace engine {
 class Camera;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Types.h"
 #include "engine/ui/Canvas.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::ScrollRect, "UI.ScrollRect", engine::Behaviour)

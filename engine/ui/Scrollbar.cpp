@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Types.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SliderTrack.h"
 

@@ -1,4 +1,5 @@
 #include "engine/ui/SpriteSheet.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::SpriteSheet, "UI.SpriteSheet", engine::DataAsset)
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::Text, "UI.Text", engine::ui::Graphic)
 

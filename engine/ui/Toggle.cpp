@@ -1,4 +1,5 @@
 #include "engine/ui/Toggle.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::Toggle, "UI.Toggle", engine::ui::Selectable)
 

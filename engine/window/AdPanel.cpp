@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Types.h"
 #include "engine/services/SimulatedPublisherSdk.h"
 
 namespace engine::window {

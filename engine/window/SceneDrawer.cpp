@@ -11,6 +11,7 @@
 #include "engine/cameras/Screen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Types.h"
 #include "engine/physics/DebugDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"

@@ -10,6 +10,7 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

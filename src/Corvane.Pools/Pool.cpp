@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "src/Corvane.Pools/PoolManager.h"
 
 namespace Corvane::Pools {

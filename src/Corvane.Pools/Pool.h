@@ -7,9 +7,10 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Corvane.Pools/IPool.h"
 
 namespace Corvane::Pools {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Types.h"
 #include "src/Corvane.Pools/PoolManager.h"
 
 namespace Corvane::Pools {

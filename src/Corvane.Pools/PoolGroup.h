@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "engine/core/DataAsset.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Corvane.Pools/Pool.h"
 
 namespace Corvane::Pools {

@@ -1,5 +1,6 @@
 #include "src/Corvane.Pools/Pooler.h"
 
+#include "engine/core/Types.h"
 #include "src/Corvane.Pools/PoolManager.h"
 
 namespace Corvane::Pools {

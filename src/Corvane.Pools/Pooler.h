@@ -4,7 +4,7 @@
 
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Corvane.Pools/IPool.h"
 
 namespace Corvane::Pools {

@@ -1,4 +1,5 @@
 #include "src/Quenlo.ABVariables/ABFields.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::ABVariables {
 

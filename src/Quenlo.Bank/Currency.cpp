@@ -1,6 +1,7 @@
 #include "src/Quenlo.Bank/Currency.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "engine/storage/StoredSettings.h"
 #include "src/Quenlo.Bank/Amounts.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Bank::Effects {
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/core/Types.h"
 #include "engine/services/Application.h"
 
 namespace Quenlo::Bank {

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Bank/Inventory.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.SaveSystem/PersistentStringBehaviour.h"

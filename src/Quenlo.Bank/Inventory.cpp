@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Amounts.h"
 #include "src/Quenlo.Bank/Resource.h"
 

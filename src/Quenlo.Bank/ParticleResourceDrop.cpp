@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

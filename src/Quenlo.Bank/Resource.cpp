@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "engine/storage/StoredSettings.h"
 #include "src/Quenlo.Bank/Amounts.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Texture.h"
 #include "src/Quenlo.Bank/ResourceComponent.h"
 #include "src/Quenlo.Bank/TransationEffect.h"

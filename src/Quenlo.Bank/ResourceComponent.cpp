@@ -1,5 +1,6 @@
 #include "src/Quenlo.Bank/ResourceComponent.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Resource.h"
 
 namespace Quenlo::Bank {

@@ -1,5 +1,6 @@
 #include "src/Quenlo.Bank/Resources.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Bank/ResourceObject.h"
 

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Bank {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/ParticleResourceDrop.h"
 #include "src/Quenlo.Bank/Resource.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Texture.h"
 #include "src/Quenlo.Bank/CurrencyLifeMethod.h"
 #include "src/Quenlo.Bank/TransationEffect.h"

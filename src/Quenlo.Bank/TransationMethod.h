@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/DataAsset.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Bank {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Bank {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Inputs/InputStrategy.h"
 
 namespace Quenlo::Inputs {

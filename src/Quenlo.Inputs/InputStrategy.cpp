@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Utils/QenSceneObjectExtensions.h"
 
 namespace Quenlo::Inputs {

@@ -6,6 +6,7 @@
 #include "engine/cameras/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Inputs/JoystickMath.h"
 
 namespace Quenlo::Inputs {

@@ -1,4 +1,5 @@
 #include "src/Quenlo.Inputs/KeyboardMovementInputStrategy.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Inputs {
 

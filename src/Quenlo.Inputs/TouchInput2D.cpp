@@ -2,6 +2,7 @@
 
 #include "engine/cameras/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/input/Input.h"
 
 namespace Quenlo::Inputs {

@@ -2,6 +2,7 @@
 
 #include "engine/cameras/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Inputs/TouchInput2D.h"
 
 namespace Quenlo::Inputs {

@@ -2,13 +2,14 @@
 // asset, fans every analytics call out to the back ends in entry order and keeps the one-shot flags.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/services/Application.h"
 #include "src/Quenlo.KPI/KPISubscriber.h"
 #include "src/Quenlo.KPI/KPITypes.h"

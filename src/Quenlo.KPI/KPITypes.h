@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/services/AnalyticsSdk.h"
 
 namespace Quenlo::KPI {

@@ -1,6 +1,7 @@
 #include "src/Quenlo.KPI/MilestoneFormatter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "engine/services/NumberText.h"
 
 namespace Quenlo::KPI {

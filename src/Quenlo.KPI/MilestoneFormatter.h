@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/DataAsset.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::KPI {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/services/Application.h"
 #include "engine/services/NumberText.h"
 #include "src/Quenlo.KPI/KPIManager.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.KPI/KPISubscriber.h"
 #include "src/Quenlo.KPI/KPITypes.h"
 #include "src/Quenlo.KPI/MilestoneFormatter.h"

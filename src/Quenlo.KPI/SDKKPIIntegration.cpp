@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/services/NumberText.h"
 #include "engine/services/PublisherSdk.h"
 

@@ -2,11 +2,12 @@
 // (console only, the publisher's SDK, the analytics service).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/DataAsset.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.KPI/KPITypes.h"
 
 namespace Quenlo::KPI {

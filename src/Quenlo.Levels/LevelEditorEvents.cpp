@@ -1,5 +1,6 @@
 #include "src/Quenlo.Levels/LevelEditorEvents.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 
 namespace Quenlo::Levels::Utils {

@@ -4,7 +4,7 @@
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Levels::Utils {
 

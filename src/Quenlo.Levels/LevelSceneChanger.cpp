@@ -4,6 +4,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Levels::Multi {
 

@@ -3,12 +3,13 @@
 // running is refused with a warning, so it never redirects the running one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Upgrades/Attributes.h"
 
 namespace engine {

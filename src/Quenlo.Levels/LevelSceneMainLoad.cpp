@@ -1,6 +1,7 @@
 #include "src/Quenlo.Levels/LevelSceneMainLoad.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Levels {
 

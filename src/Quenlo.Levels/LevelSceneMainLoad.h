@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Levels/LevelSceneChanger.h"
 
 namespace Quenlo::Levels {

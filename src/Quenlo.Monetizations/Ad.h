@@ -9,7 +9,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Timers/Timer.h"
 
 namespace Quenlo::Monetizations {

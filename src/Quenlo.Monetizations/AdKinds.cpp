@@ -1,3 +1,4 @@
+#include "engine/core/Types.h"
 #include "src/Quenlo.Monetizations/BannerAd.h"
 #include "src/Quenlo.Monetizations/InterstitialAd.h"
 #include "src/Quenlo.Monetizations/Monetization.h"

@@ -3,6 +3,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Monetizations/BannerAd.h"
 #include "src/Quenlo.Monetizations/InterstitialAd.h"
 #include "src/Quenlo.Monetizations/MonetizationMethod.h"

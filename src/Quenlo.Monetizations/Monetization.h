@@ -8,7 +8,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/services/Application.h"
 #include "src/Quenlo.Monetizations/Ad.h"
 

@@ -1,6 +1,7 @@
 #include "src/Quenlo.Monetizations/MonetizationAnchor.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Monetizations {
 

@@ -1,5 +1,6 @@
 #include "src/Quenlo.Monetizations/MonetizationMethod.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Monetizations/InterstitialAd.h"
 #include "src/Quenlo.Monetizations/Monetization.h"
 #include "src/Quenlo.Monetizations/RewardVideoAd.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/services/PublisherSdk.h"
 
 namespace Quenlo::Monetizations {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/StoredSettings.h"
 #include "src/Quenlo.SaveSystem/JsonBinarySaveSystem.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/services/Application.h"
 #include "engine/services/NumberText.h"
 #include "engine/storage/Files.h"

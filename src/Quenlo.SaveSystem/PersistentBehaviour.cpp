@@ -1,6 +1,7 @@
 #include "src/Quenlo.SaveSystem/PersistentBehaviour.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/services/NumberText.h"
 #include "src/Quenlo.Utils/QenSceneObjectExtensions.h"
 

@@ -1,6 +1,7 @@
 // A component that persists one float in the stored settings under its composed key.
 #pragma once
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.SaveSystem/PersistentBehaviour.h"
 
 namespace Quenlo::SaveSystem {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/services/NumberText.h"
 #include "engine/storage/StoredSettings.h"
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.SaveSystem/PersistentBehaviour.h"
 
 namespace Quenlo::SaveSystem {

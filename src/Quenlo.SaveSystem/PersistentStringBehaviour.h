@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.SaveSystem/PersistentBehaviour.h"
 
 namespace Quenlo::SaveSystem {

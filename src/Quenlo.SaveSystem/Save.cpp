@@ -1,4 +1,5 @@
 #include "src/Quenlo.SaveSystem/Save.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::SaveSystem {
 

@@ -1,5 +1,6 @@
 #include "src/Quenlo.SaveSystem/SettingsSaveSystem.h"
 
+#include "engine/core/Types.h"
 #include "engine/storage/StoredSettings.h"
 
 namespace Quenlo::SaveSystem {

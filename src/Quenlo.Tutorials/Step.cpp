@@ -1,5 +1,6 @@
 #include "src/Quenlo.Tutorials/Step.h"
 
+#include "engine/core/Types.h"
 #include "engine/storage/StoredSettings.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 

@@ -3,12 +3,13 @@
 // bound to it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Tutorials {
 

@@ -1,5 +1,6 @@
 #include "src/Quenlo.Tutorials/StepBehaviour.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 
 namespace Quenlo::Tutorials {

@@ -4,7 +4,7 @@
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Tutorials/Step.h"
 
 namespace Quenlo::Tutorials {

@@ -1,4 +1,5 @@
 #include "src/Quenlo.Tutorials/TimerStepBehaviour.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tutorials {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "engine/services/Application.h"
 #include "engine/storage/StoredSettings.h"
 #include "src/Quenlo.Tutorials/Step.h"

@@ -3,6 +3,7 @@
 // come in three layers: the instance event, the class-wide event with the tutorial, the authored list.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Tutorials {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 
 namespace Quenlo::Tutorials {

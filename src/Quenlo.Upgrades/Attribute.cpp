@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Amounts.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 

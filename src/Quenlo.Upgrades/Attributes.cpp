@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 #include "src/Quenlo.Upgrades/Upgrade.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Amounts.h"
 
 namespace Quenlo::Upgrades::Attributes {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Amounts.h"
 #include "src/Quenlo.SaveSystem/PersistentValues.h"
 #include "src/Quenlo.Utils/QenSceneObjectExtensions.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Upgrades/Attributes.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/Quenlo.Utils/IPersistable.h"

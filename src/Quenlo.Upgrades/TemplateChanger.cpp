@@ -3,6 +3,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Upgrades/Attributes.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 

@@ -1,4 +1,5 @@
 #include "src/Quenlo.Upgrades/Unlockables.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Upgrades {
 

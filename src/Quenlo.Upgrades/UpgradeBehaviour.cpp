@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Amounts.h"
 #include "src/Quenlo.Bank/Currency.h"
 #include "src/Quenlo.SaveSystem/PersistentIntegerBehaviour.h"

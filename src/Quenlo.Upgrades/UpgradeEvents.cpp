@@ -1,5 +1,6 @@
 #include "src/Quenlo.Upgrades/UpgradeEvents.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 
 namespace Quenlo::Upgrades {

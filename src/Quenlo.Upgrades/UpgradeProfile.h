@@ -8,7 +8,7 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Upgrades/Attribute.h"
 
 namespace Quenlo::Upgrades {

@@ -1,10 +1,12 @@
 // Turns one event channel into an editor-wired event list while the component is enabled.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/GameEvent.h"
 
 namespace Quenlo::Utils {

@@ -1,5 +1,6 @@
 #include "src/Quenlo.Utils/InputToAction.h"
 
+#include "engine/core/Types.h"
 #include "engine/input/Input.h"
 
 namespace Quenlo::Utils {

@@ -3,7 +3,7 @@
 
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/input/InputTypes.h"
 
 namespace Quenlo::Utils {

@@ -1,4 +1,5 @@
 #include "src/Quenlo.Utils/Singleton.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Utils {
 

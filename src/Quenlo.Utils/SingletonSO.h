@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/DataAsset.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/ISingletonSO.h"
 #include "src/Quenlo.Utils/SingletonSOLoader.h"
 

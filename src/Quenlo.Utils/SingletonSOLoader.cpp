@@ -1,6 +1,7 @@
 #include "src/Quenlo.Utils/SingletonSOLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Utils/SingletonSO.h"
 
 namespace Quenlo::Utils {

@@ -1,4 +1,5 @@
 #include "src/Quenlo.Utils/Utf8.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Utils::detail {
 

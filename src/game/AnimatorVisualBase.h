@@ -8,7 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Tillbrook {
 

@@ -1,5 +1,6 @@
 #include "src/game/AutoToggleWalls.h"
 
+#include "engine/core/Types.h"
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/Physics.h"
 #include "src/Quenlo.Utils/QenCollectionExtensions.h"

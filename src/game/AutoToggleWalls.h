@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/physics/Collider.h"
 
 namespace Quenlo::Tillbrook {

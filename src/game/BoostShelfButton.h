@@ -3,7 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/Button.h"
 
 namespace Quenlo::Tillbrook {

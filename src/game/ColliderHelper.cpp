@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Renderer.h"
 #include "src/game/QenColliderExtensions.h"

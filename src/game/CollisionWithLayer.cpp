@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"

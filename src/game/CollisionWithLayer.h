@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/physics/Collider.h"
 
 namespace Quenlo::Tillbrook {

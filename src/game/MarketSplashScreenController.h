@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Splash/SplashScreenController.h"
 
 namespace Quenlo {

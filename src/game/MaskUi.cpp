@@ -1,6 +1,7 @@
 #include "src/game/MaskUi.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook {
 

@@ -2,8 +2,10 @@
 // stencil differs. The copy is made once per base material and freed with the image.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 

@@ -2,8 +2,9 @@
 // so frequent coin flights neither create nor destroy objects in play.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Corvane.Pools/PoolGroup.h"
 #include "src/Quenlo.Bank/CurrencyLifeMethod.h"
 

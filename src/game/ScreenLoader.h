@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/Slider.h"
 
 namespace Quenlo::Tillbrook {

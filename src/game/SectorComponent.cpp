@@ -1,4 +1,5 @@
 #include "src/game/SectorComponent.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook {
 

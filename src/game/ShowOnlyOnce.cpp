@@ -1,5 +1,6 @@
 #include "src/game/ShowOnlyOnce.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/Button.h"
 #include "src/game/PersistentValue.h"
 #include "src/game/ShowHideChildren.h"

@@ -1,5 +1,6 @@
 #include "src/game/WallBehavior.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Utils/QenSceneObjectExtensions.h"
 
 namespace Quenlo::Tillbrook {

@@ -8,6 +8,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Random.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 #include "src/Corvane.Pools/ExtensionMethods.h"
 #include "src/Corvane.Pools/Pool.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Bank/Inventory.h"
 #include "src/Quenlo.Bank/Resource.h"

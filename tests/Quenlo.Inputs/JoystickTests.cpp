@@ -3,6 +3,7 @@
 
 #include "InputFixture.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"

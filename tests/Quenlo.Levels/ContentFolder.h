@@ -9,6 +9,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 
 namespace levelstest {

@@ -8,6 +8,7 @@
 
 #include "Subscriptions.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Levels/LevelEditorEvents.h"
 #include "src/Quenlo.Levels/LevelStates.h"

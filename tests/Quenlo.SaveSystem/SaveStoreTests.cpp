@@ -6,6 +6,7 @@
 
 #include "SaveTestFixture.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.SaveSystem/PersistentValues.h"
 #include "src/Quenlo.SaveSystem/SettingsSaveSystem.h"
 

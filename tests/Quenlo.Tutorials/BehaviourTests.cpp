@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "TutorialTestFixture.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Tutorials/Starters/TutorialStarters.h"
 #include "src/Quenlo.Tutorials/StepBehaviour.h"
 #include "src/Quenlo.Tutorials/StepEvents.h"

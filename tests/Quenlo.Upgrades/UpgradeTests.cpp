@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UpgradeTestFixture.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Upgrades/UpgradeEvents.h"
 

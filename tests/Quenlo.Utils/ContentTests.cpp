@@ -8,6 +8,7 @@
 #include "TestTypes.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Utils/GameEvent.h"
 #include "src/Quenlo.Utils/GameEventListener.h"

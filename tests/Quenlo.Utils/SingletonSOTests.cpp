@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestTypes.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Utils/SingletonSO.h"
 #include "src/Quenlo.Utils/SingletonSOLoader.h"

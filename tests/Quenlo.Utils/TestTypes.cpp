@@ -1,4 +1,5 @@
 #include "TestTypes.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(Tests::Service, "Tests.Service", Quenlo::Utils::SingletonSOBase)
 ENGINE_REGISTER_TYPE(Tests::DerivedService, "Tests.DerivedService", Tests::Service)

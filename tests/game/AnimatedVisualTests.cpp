@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 #include "src/game/AnimatorVisualBase.h"
 #include "src/game/ShowHideChildren.h"

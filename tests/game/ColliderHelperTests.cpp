@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"

@@ -6,6 +6,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"

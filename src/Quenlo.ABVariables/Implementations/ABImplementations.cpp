@@ -1,6 +1,7 @@
 #include "src/Quenlo.ABVariables/Implementations/ABImplementations.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "engine/services/PublisherSdk.h"
 
 namespace Quenlo::ABVariables::Implementations {

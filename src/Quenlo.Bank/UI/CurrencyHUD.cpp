@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Bank/ResourceComponent.h"
 #include "src/Quenlo.Utils/QenNumberExtensions.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Inputs/JoystickMath.h"
 #include "src/Quenlo.Inputs/JoystickMovementInputStrategy.h"
 

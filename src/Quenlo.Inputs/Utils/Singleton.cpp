@@ -1,4 +1,5 @@
 #include "src/Quenlo.Inputs/Utils/Singleton.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Inputs::Utils {
 

@@ -1,4 +1,5 @@
 #include "src/Quenlo.Tutorials/Starters/TutorialStarters.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Market::Tutorials {
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Humbleton {
 

@@ -1,6 +1,7 @@
 #include "src/Quenlo.Utils/Components/Draggable.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Utils/Components/PointerDrag.h"
 
 namespace Quenlo::Utils {

@@ -1,6 +1,7 @@
 #include "src/Quenlo.Utils/Components/LookAtMainCamera.h"
 
 #include "engine/cameras/Camera.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Utils {
 

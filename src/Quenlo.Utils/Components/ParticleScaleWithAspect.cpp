@@ -1,6 +1,7 @@
 #include "src/Quenlo.Utils/Components/ParticleScaleWithAspect.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Gravelump::Utils {
 

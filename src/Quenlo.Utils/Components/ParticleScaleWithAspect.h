@@ -3,7 +3,7 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace Quenlo::Gravelump::Utils {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/ui/RectTransform.h"
 
 namespace ProjectName {

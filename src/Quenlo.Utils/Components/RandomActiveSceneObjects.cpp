@@ -1,6 +1,7 @@
 #include "src/Quenlo.Utils/Components/RandomActiveSceneObjects.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Utils {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/render/Renderer.h"
 
 namespace Quenlo::Utils {

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Utils {
 

@@ -4,6 +4,7 @@
 
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/services/Application.h"
 #include "engine/storage/StoredSettings.h"
 

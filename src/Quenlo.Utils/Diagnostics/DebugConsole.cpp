@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/services/Application.h"
 #include "src/Quenlo.Utils/Components/PointerDrag.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/services/Application.h"
 #include "src/Quenlo.Utils/Diagnostics/FrameRateSamples.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/Text.h"
 
 namespace Quenlo::Kilnworth::DebugOptions {

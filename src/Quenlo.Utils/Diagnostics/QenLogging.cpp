@@ -2,6 +2,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Utils {
 

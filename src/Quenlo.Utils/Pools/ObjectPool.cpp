@@ -1,4 +1,5 @@
 #include "src/Quenlo.Utils/Pools/ObjectPool.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Utils {
 

@@ -14,7 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Quenlo.Utils/Pools/ObjectPool.h"
 #include "src/Quenlo.Utils/Singleton.h"

@@ -1,6 +1,7 @@
 #include "src/Quenlo.Utils/StateMachine/State.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Utils/StateMachine/StateMachine.h"
 
 namespace Quenlo::Utils::States {

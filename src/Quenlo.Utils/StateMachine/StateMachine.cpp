@@ -1,6 +1,7 @@
 #include "src/Quenlo.Utils/StateMachine/StateMachine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Utils::States {
 

@@ -1,4 +1,5 @@
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Utils::States {
 

@@ -1,6 +1,7 @@
 #include "src/Quenlo.Utils/Timers/CooldownTimerBehaviour.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Utils {
 

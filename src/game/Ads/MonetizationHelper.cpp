@@ -1,5 +1,6 @@
 #include "src/game/Ads/MonetizationHelper.h"
 
+#include "engine/core/Types.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/SceneParameters.h"
 

@@ -1,5 +1,6 @@
 #include "src/game/Cameras/FocusVcamBehavior.h"
 
+#include "engine/core/Types.h"
 #include "src/game/Cameras/VcamSimpleCutscene.h"
 
 namespace Quenlo::Tillbrook::Cameras {

@@ -5,7 +5,7 @@
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Singleton.h"
 
 namespace Quenlo::Tillbrook::Cameras {

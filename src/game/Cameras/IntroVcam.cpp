@@ -1,5 +1,6 @@
 #include "src/game/Cameras/IntroVcam.h"
 
+#include "engine/core/Types.h"
 #include "src/game/CutscenePause.h"
 
 namespace Quenlo::Tillbrook::Cameras {

@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/RequiresComponent.h"
 
 namespace Quenlo::Tillbrook::Cameras {

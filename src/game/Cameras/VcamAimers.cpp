@@ -1,5 +1,6 @@
 #include "src/game/Cameras/VcamAimers.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Monetizations/Monetization.h"
 #include "src/Quenlo.Monetizations/MonetizationAnchor.h"
 #include "src/game/Ads/MonetizationHelper.h"

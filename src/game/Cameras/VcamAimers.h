@@ -6,7 +6,7 @@
 
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Monetizations/InterstitialAd.h"
 #include "src/Quenlo.Utils/RequiresComponent.h"
 

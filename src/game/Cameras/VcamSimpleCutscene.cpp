@@ -1,5 +1,6 @@
 #include "src/game/Cameras/VcamSimpleCutscene.h"
 
+#include "engine/core/Types.h"
 #include "src/game/CutscenePause.h"
 #include "src/game/Singletons/CameraManager.h"
 

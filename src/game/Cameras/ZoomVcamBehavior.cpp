@@ -1,5 +1,6 @@
 #include "src/game/Cameras/ZoomVcamBehavior.h"
 
+#include "engine/core/Types.h"
 #include "src/game/Singletons/CameraManager.h"
 
 namespace Quenlo::Tillbrook::Cameras {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Collider.h"
 #include "src/game/Cashier/CashierManager.h"
 #include "src/game/Customers/Customer.h"

@@ -1,5 +1,6 @@
 #include "src/game/Cashier/CashierDisplays.h"
 
+#include "engine/core/Types.h"
 #include "src/game/AnimatorVisualBase.h"
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Customers/Customer.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/game/Cashier/CashierBehavior.h"
 
 namespace Quenlo::Tillbrook::Cashier {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Singleton.h"
 
 namespace Quenlo::Tillbrook::Cashier {

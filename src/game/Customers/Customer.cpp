@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/game/Customers/CustomerMovementNavmesh.h"
 #include "src/game/Customers/CustomerRoutingAndInteraction.h"
 

@@ -1,6 +1,7 @@
 #include "src/game/Customers/CustomerAspect.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/game/Customers/Customer.h"
 #include "src/game/Singletons/SceneParameters.h"
 

@@ -1,5 +1,6 @@
 #include "src/game/Customers/CustomerChangeOnSpecialShelf.h"
 
+#include "engine/core/Types.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "src/game/Customers/CustomerRoutingAndInteraction.h"

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"

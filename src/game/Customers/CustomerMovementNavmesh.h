@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/game/Customers/CustomerAspect.h"
 #include "src/game/Customers/ICheckout.h"
 

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Collider.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"

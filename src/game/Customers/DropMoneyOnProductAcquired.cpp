@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/game/Customers/CustomerRoutingAndInteraction.h"
 #include "src/game/Extras/SpawnAnimation.h"
 #include "src/game/Products/ProductPricesComponent.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/Customers/Customer.h"
 

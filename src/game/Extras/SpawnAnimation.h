@@ -5,7 +5,7 @@
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Tillbrook::Extras {
 

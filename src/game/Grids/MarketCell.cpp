@@ -1,5 +1,6 @@
 #include "src/game/Grids/MarketCell.h"
 
+#include "engine/core/Types.h"
 #include "src/game/Grids/MarketGrid.h"
 
 namespace Quenlo::Tillbrook::Grids {

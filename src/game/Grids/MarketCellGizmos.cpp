@@ -1,6 +1,7 @@
 #include "src/game/Grids/MarketCellGizmos.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::Grids {
 

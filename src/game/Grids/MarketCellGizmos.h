@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Renderer.h"
 #include "src/game/Grids/MarketCell.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Types.h"
 #include "src/game/Grids/MarketCell.h"
 #include "src/game/Sectors/AutomaticSectorSelection.h"
 #include "src/game/Sectors/BuyableSectorBehavior.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Grid.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Inputs/Utils/Singleton.h"
 
 namespace Quenlo::Bank {

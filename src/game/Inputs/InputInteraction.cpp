@@ -1,4 +1,5 @@
 #include "src/game/Inputs/InputInteraction.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Inputs {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Collider.h"
 #include "src/Quenlo.Utils/Routines/QenTransformExtensions.h"
 #include "src/game/Interactables/ShelfDemand.h"

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "src/game/Grids/MarketGrid.h"
 #include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Interactables/BoxSpawnSpot.h"

@@ -1,6 +1,7 @@
 #include "src/game/Interactables/BoxSpawnSpot.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Physics.h"
 #include "src/game/Singletons/SceneParameters.h"
 

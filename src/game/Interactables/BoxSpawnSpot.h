@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/physics/Collider.h"
 
 namespace Quenlo::Tillbrook::Interactables {

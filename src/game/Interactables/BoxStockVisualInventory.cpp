@@ -1,5 +1,6 @@
 #include "src/game/Interactables/BoxStockVisualInventory.h"
 
+#include "engine/core/Types.h"
 #include "src/game/Interactables/BoxBehavior.h"
 
 namespace Quenlo::Tillbrook::Interactables {

@@ -1,4 +1,5 @@
 #include "src/game/Interactables/BuyerHelper.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::Interactables {
 

@@ -1,9 +1,11 @@
 // Lets an expansion's paying trigger sit on a child object: every buyable call goes to the expansion.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 
 namespace Quenlo::Tillbrook::Interactables {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Tillbrook::Interactables {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Collider.h"
 #include "src/Quenlo.Tutorials/Step.h"
 #include "src/game/ITeleportToFront.h"

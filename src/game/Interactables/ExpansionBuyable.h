@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/render/Texture.h"
 #include "src/Quenlo.Bank/IBuyable.h"

@@ -1,4 +1,5 @@
 #include "src/game/Interactables/ExpansionEvents.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Market::Interactables {
 

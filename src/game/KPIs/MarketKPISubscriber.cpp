@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.KPI/KPIManager.h"
 #include "src/Quenlo.Monetizations/InterstitialAd.h"
 #include "src/Quenlo.Monetizations/MonetizationMethod.h"

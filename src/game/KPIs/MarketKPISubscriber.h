@@ -3,11 +3,12 @@
 // splash and the money balance).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.KPI/QuenloKPISubscriber.h"
 #include "src/Quenlo.Monetizations/Ad.h"

@@ -1,5 +1,6 @@
 #include "src/game/Market/ABSetter.h"
 
+#include "engine/core/Types.h"
 #include "engine/services/PublisherSdk.h"
 
 namespace Quenlo::Tillbrook {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.ABVariables/ABFields.h"
 #include "src/Quenlo.ABVariables/ABImplementationBase.h"
 #include "src/Quenlo.Inputs/JoystickMovementInputStrategy.h"

@@ -1,5 +1,6 @@
 #include "src/game/Market/FrontDoor.h"
 
+#include "engine/core/Types.h"
 #include "engine/physics/Collider.h"
 #include "src/Quenlo.Utils/QenLayerMaskExtensions.h"
 #include "src/game/Singletons/MarketPhaseManager.h"

@@ -1,4 +1,5 @@
 #include "src/game/Market/MarketLevelSceneChanger.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Market {
 

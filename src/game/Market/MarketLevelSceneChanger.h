@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Levels/LevelSceneChanger.h"
 
 namespace Quenlo::Market {

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/game/Sectors/BuyableSectorBehavior.h"
 
 namespace Quenlo::Tillbrook {

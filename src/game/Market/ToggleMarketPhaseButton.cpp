@@ -1,6 +1,7 @@
 #include "src/game/Market/ToggleMarketPhaseButton.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Collider.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/Sectors/BuyableSectorBehavior.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Tutorials/Step.h"
 #include "src/game/Singletons/EMarketPhase.h"
 

@@ -1,4 +1,5 @@
 #include "src/game/MiniIdles/MiniIdleBuyableBehaviour.h"
+#include "engine/core/Types.h"
 
 ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::MiniIdles::MiniIdleBuyableBehaviour,
                      "Quenlo.Tillbrook.MiniIdles.MiniIdleBuyableBehaviour",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Utils/QenNumberExtensions.h"
 
 namespace Quenlo::Tillbrook::MoneyPileMechanic {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "engine/tween/Tween.h"
 #include "src/Quenlo.Utils/QenNumberExtensions.h"
 #include "src/game/ExtensionMethods.h"

@@ -1,4 +1,5 @@
 #include "src/game/MoneyPileMechanic/MultiMoneyPile.h"
+#include "engine/core/Types.h"
 
 #include <algorithm>
 

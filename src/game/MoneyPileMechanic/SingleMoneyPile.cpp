@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::MoneyPileMechanic {
 

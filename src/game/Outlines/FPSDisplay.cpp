@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/services/NumberText.h"
 
 void FPSDisplay::Show(size_t which, engine::Ref<engine::ui::Text>& label, float value) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/DebugPanel.h"
 #include "engine/ui/Text.h"
 

@@ -1,6 +1,7 @@
 #include "src/game/Outlines/OutlineCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 
 void ListVector3::Describe(engine::Schema<ListVector3>& s) { s.Field("data", &ListVector3::data); }
 

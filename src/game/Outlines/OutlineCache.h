@@ -7,7 +7,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Mesh.h"
 
 // One mesh's smoothed normals, one per vertex, in vertex order.

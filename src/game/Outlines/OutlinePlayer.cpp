@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/game/Outlines/OutlinesManager.h"
 
 using engine::Material;

@@ -1,4 +1,5 @@
 #include "src/game/Outlines/OutlinesManager.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo {
 

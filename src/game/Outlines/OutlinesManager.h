@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Singleton.h"
 #include "src/game/Outlines/OutlineCache.h"
 

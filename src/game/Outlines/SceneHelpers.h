@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Renderer.h"
 
 class HideMyMeshOnPlay : public engine::Behaviour {

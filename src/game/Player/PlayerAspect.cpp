@@ -1,5 +1,6 @@
 #include "src/game/Player/PlayerAspect.h"
 
+#include "engine/core/Types.h"
 #include "src/game/Singletons/SceneParameters.h"
 
 namespace Quenlo::Tillbrook::Player {

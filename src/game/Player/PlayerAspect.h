@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/game/Singletons/GlobalParameters.h"
 
 namespace Quenlo::Tillbrook::Player {

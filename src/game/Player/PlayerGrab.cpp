@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "src/Quenlo.Levels/LevelStates.h"

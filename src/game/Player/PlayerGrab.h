@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/physics/Collider.h"
 #include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Player/PlayerAspect.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerManager.h"
 

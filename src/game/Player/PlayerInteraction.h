@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/physics/Collider.h"
 #include "src/game/Interactables/IGrabbable.h"
 #include "src/game/Interactables/IInteractable.h"

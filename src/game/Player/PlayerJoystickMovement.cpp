@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/physics/Physics.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/game/CutscenePause.h"

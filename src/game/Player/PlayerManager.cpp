@@ -1,5 +1,6 @@
 #include "src/game/Player/PlayerManager.h"
 
+#include "engine/core/Types.h"
 #include "src/game/InsideColliderTrigger.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerInteraction.h"

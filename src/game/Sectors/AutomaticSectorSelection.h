@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 
 namespace Quenlo::Tillbrook::Grids {
 class MarketGrid;

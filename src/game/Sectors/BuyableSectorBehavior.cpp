@@ -1,4 +1,5 @@
 #include "src/game/Sectors/BuyableSectorBehavior.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::Sectors {
 

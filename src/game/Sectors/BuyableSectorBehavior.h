@@ -3,7 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 

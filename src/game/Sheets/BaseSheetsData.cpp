@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/DataAsset.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/services/Spreadsheet.h"
 
 namespace Quenlo {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "src/game/Products/ProductPricesComponent.h"
 
 namespace Quenlo::Tillbrook {

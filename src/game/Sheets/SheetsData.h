@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/DataAsset.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/services/Spreadsheet.h"
 
 namespace Quenlo::Reedmoor {

@@ -1,5 +1,6 @@
 #include "src/game/Shelves/BoostShelfRvButton.h"
 
+#include "engine/core/Types.h"
 #include "src/Quenlo.Monetizations/RewardVideoAd.h"
 #include "src/game/BoostShelfButton.h"
 #include "src/game/Shelves/ShelfBoost.h"

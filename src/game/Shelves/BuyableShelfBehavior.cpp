@@ -1,4 +1,5 @@
 #include "src/game/Shelves/BuyableShelfBehavior.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::Shelves {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 
 namespace Quenlo::Tillbrook::Shelves {

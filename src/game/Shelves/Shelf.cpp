@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Shelves/ShelfInteractionArea.h"

@@ -1,6 +1,7 @@
 #include "src/game/Shelves/ShelfBoost.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Monetizations/Ad.h"
 #include "src/Quenlo.Utils/GameEvent.h"
 #include "src/Quenlo.Utils/Timers/CooldownTimerBehaviour.h"

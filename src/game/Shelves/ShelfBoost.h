@@ -2,11 +2,13 @@
 // The first boost is free; later ones are paid for with a rewarded video.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/physics/Collider.h"
 #include "src/Quenlo.Bank/Inventory.h"
 #include "src/Quenlo.Bank/Resource.h"

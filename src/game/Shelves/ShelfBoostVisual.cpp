@@ -1,6 +1,7 @@
 #include "src/game/Shelves/ShelfBoostVisual.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/game/Shelves/ShelfBoost.h"
 #include "src/game/Shelves/ShelfVisual.h"
 

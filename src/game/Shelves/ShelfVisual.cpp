@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Utils/Routines/QenTransformExtensions.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelfInteractionArea.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "src/Quenlo.Bank/Inventory.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Utils/QenCollectionExtensions.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelfBoost.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Utils/Singleton.h"
 

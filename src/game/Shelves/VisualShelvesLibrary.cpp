@@ -1,4 +1,5 @@
 #include "src/game/Shelves/VisualShelvesLibrary.h"
+#include "engine/core/Types.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Bank/Inventory.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/game/Sectors/ISector.h"

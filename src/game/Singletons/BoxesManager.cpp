@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Types.h"
 #include "src/game/Interactables/BoxSpawnArea.h"
 
 namespace Quenlo::Tillbrook::Singletons {

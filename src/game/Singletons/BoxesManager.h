@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Singleton.h"
 
 namespace Quenlo::Tillbrook::Interactables {

@@ -1,6 +1,7 @@
 #include "src/game/Singletons/CameraManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/Sectors/BuyableSectorBehavior.h"

@@ -5,6 +5,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Utils/QenVectorExtensions.h"
 
 namespace Quenlo::Tillbrook::Singletons {

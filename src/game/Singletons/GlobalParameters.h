@@ -8,7 +8,7 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Math.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/game/Ads/MonetizationParameters.h"
 #include "src/game/Singletons/EMarketPhase.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/cameras/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Inputs/JoystickMath.h"
 #include "src/Quenlo.Inputs/JoystickMovementInputStrategy.h"
 #include "src/Quenlo.Inputs/TouchInput2D.h"

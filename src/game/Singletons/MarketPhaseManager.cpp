@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "src/game/SaveSystem.h"
 #include "src/game/Singletons/SceneParameters.h"
 #include "src/game/Singletons/TimerManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Singleton.h"
 #include "src/game/PersistentValue.h"
 #include "src/game/Singletons/EMarketPhase.h"

@@ -1,4 +1,5 @@
 #include "src/game/Singletons/NpcManager.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 

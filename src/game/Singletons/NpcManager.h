@@ -1,7 +1,7 @@
 // The active hired staff of the scene, so that shelves can ask whether a helper serves their product.
 #pragma once
 
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Singleton.h"
 
 namespace Quenlo::Bank {

@@ -1,6 +1,7 @@
 #include "src/game/Singletons/TimerManager.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/game/Singletons/SceneParameters.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Event.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Singleton.h"
 #include "src/game/Singletons/GlobalParameters.h"
 

@@ -1,4 +1,5 @@
 #include "src/game/Tutorial/SkipTutorialsAtCreation.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::Tutorial {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook {
 

@@ -3,10 +3,12 @@
 // another swatch is clicked. The panel draws in the debug overlay.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/DebugPanel.h"
 #include "engine/ui/Image.h"
 #include "src/Quenlo.Utils/Singleton.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"

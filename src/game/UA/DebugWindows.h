@@ -3,12 +3,14 @@
 // with; what a control does is authored wiring, and a control with none says so where it is drawn.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Schema.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Types.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DebugPanel.h"
 #include "engine/ui/Slider.h"

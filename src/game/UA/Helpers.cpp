@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Types.h"
 #include "engine/input/Input.h"
 #include "engine/services/PublisherSdk.h"
 

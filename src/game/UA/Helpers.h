@@ -2,12 +2,13 @@
 // that opens the publisher SDK's settings panel.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/input/InputTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -4,13 +4,14 @@
 // out synchronously, in subscription order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Texture.h"
 
 namespace Quenlo::Tillbrook::UA {

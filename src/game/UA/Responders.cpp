@@ -1,6 +1,7 @@
 #include "src/game/UA/Responders.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::UA {
 

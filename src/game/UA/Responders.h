@@ -3,6 +3,7 @@
 // responder removes its handlers when destroyed, since the assets outlive the scene.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,9 +11,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/AuthoredEvent.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "src/game/Outlines/OutlinePlayer.h"

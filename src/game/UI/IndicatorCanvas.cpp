@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Types.h"
 #include "src/game/UI/SpawnIndicatorInCanvas.h"
 
 namespace Quenlo::Tillbrook::UI {

@@ -5,6 +5,7 @@
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/Screen.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "src/game/UI/IndicatorCanvas.h"
 
 namespace Quenlo::Tillbrook::UI {

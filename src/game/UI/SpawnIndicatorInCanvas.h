@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/RectTransform.h"
 #include "src/game/Singletons/EMarketPhase.h"
 

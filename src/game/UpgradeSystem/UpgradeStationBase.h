@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/Button.h"
 #include "src/game/UpgradeSystem/MarketUpgrade.h"
 

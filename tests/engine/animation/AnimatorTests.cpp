@@ -10,6 +10,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/ColorTargets.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 
 using namespace engine;

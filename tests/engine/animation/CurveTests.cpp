@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimationCurve.h"
+#include "engine/core/Types.h"
 
 using namespace engine;
 

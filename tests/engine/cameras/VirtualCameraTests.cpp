@@ -10,6 +10,7 @@
 #include "engine/cameras/TargetGroup.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 
 using namespace engine;

@@ -4,6 +4,7 @@
 
 #include "TestTypes.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 
 using namespace contenttest;

@@ -6,6 +6,7 @@
 
 #include "TestTypes.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 
 using namespace contenttest;

@@ -10,6 +10,7 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentReader.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 
 using namespace contenttest;

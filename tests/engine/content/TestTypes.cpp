@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 
 namespace contenttest {
 

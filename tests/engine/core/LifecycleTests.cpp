@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 
 using namespace engine;

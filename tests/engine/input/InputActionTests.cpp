@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "InputFixture.h"
+#include "engine/core/Types.h"
 
 using namespace engine;
 using engine::testing::InputTest;

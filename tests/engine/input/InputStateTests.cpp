@@ -6,6 +6,7 @@
 
 #include "InputFixture.h"
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 
 using namespace engine;
 using engine::testing::InputTest;

@@ -1,4 +1,5 @@
 #include "NavigationFixture.h"
+#include "engine/core/Types.h"
 
 #include "engine/physics/DebugDraw.h"
 

@@ -1,5 +1,6 @@
 // Rigid bodies: gravity, forces in each mode, drag, constraints, kinematic moves, rest and sleep.
 #include "PhysicsFixture.h"
+#include "engine/core/Types.h"
 
 namespace physics_test {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "engine/services/PublisherSdk.h"
 #include "engine/services/SimulatedPublisherSdk.h"
 #include "engine/testing/Testing.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/testing/Testing.h"

@@ -1,3 +1,4 @@
+#include "engine/core/Types.h"
 #include "engine/storage/Files.h"
 
 #include "StorageFixture.h"

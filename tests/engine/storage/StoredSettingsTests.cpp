@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "StorageFixture.h"
+#include "engine/core/Types.h"
 
 using engine::LogLevel;
 using engine::StoredSettings;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Types.h"
 #include "engine/testing/Testing.h"
 #include "engine/tween/TweenPlayer.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,5 +1,6 @@
 // Buttons, toggles, sliders, scrollbars and scroll views, driven by code and by the pointer.
 #include "UiFixture.h"
+#include "engine/core/Types.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"

@@ -1,5 +1,6 @@
 // Layout groups: rows, columns and grids of the active children, and the layout following every change.
 #include "UiFixture.h"
+#include "engine/core/Types.h"
 
 #include <functional>
 #include <ostream>

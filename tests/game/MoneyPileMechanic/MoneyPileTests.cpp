@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../MarketFixture.h"
+#include "engine/core/Types.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "src/Quenlo.Bank/Generator.h"

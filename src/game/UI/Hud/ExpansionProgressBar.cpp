@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Types.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/Singletons/ExpansionManager.h"
 

@@ -2,12 +2,14 @@
 // ahead of the main fill, a marker sliding along it and icons flying from the bought expansion to the marker.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

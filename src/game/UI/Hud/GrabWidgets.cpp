@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Types.h"
 #include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Singletons/SceneParameters.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/Quenlo.Utils/RequiresComponent.h"

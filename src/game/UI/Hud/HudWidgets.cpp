@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/game/Singletons/CameraManager.h"
 #include "src/game/Singletons/TimerManager.h"
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Inputs/TouchInput2D.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"

@@ -1,6 +1,7 @@
 #include "src/game/UI/Hud/ScreenUI.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::UI {
 

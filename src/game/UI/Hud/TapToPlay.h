@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/Inputs/InputInteraction.h"
 #include "src/game/ShowHideChildren.h"

@@ -2,6 +2,7 @@
 
 #include "engine/cameras/Screen.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Inputs/TouchInput2D.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/game/Singletons/InputManager.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/core/Schema.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"

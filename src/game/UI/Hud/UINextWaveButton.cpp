@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Types.h"
 #include "src/game/Customers/CustomersManager.h"
 #include "src/game/Sectors/BuyableSectorBehavior.h"
 #include "src/game/Singletons/MarketPhaseManager.h"

@@ -1,6 +1,7 @@
 #include "src/game/UI/Hud/UIOpenMarketButton.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Types.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/Shelves/Shelf.h"

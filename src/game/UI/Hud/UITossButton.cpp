@@ -1,5 +1,6 @@
 #include "src/game/UI/Hud/UITossButton.h"
 
+#include "engine/core/Types.h"
 #include "src/game/Player/PlayerGrab.h"
 
 namespace Quenlo::Tillbrook::UI {

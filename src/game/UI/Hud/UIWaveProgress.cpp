@@ -1,5 +1,6 @@
 #include "src/game/UI/Hud/UIWaveProgress.h"
 
+#include "engine/core/Types.h"
 #include "src/game/Customers/CustomersManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/SceneParameters.h"
