@@ -73,6 +73,8 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(RoutineHandle other)
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 void RoutineScheduler::SetWait(RoutineTask& task, WaitKind kind) {
+    --Waiting(task.wait);
+    ++Waiting(kind);
     task.wait = kind;
     task.issuedFrame = time_.frameCount;
     task.issuedFixedStep = time_.fixedStepCount;
@@ -95,6 +97,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Behaviour* owner) {
     task->root = routine.Release();
     task->leaf = task->root;
     task->root.promise().task = task.get();
+    ++Waiting(WaitKind::None);
     if (owner) ++ownedCounts_[owner];
     RoutineTask& t = *task;
     byId_[t.id] = &t;
@@ -104,6 +107,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Behaviour* owner) {
 }
 
 void RoutineScheduler::Resume(RoutineTask& task) {
+    --Waiting(task.wait);
+    ++Waiting(WaitKind::None);
     task.wait = WaitKind::None;
     task.running = true;
     task.leaf.resume();
@@ -125,6 +130,8 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     }
     needsCompact_ = true;
     if (task.root) {
+        --Waiting(task.wait);
+        task.wait = WaitKind::None;
         auto root = std::exchange(task.root, {});
         task.stopped = true;
         root.destroy();  // destroys nested frames through the awaiters they live in
@@ -179,27 +186,30 @@ void RoutineScheduler::ResumeWaiters() {
 }
 
 template <class Ready>
-void RoutineScheduler::ResumeWhere(Ready ready) {
+void RoutineScheduler::ResumeWhere(bool anyWaiting, Ready ready) {
     ++pass_;
-    ResumeWaiters();                     // of routines stopped since the last pass
-    const size_t count = tasks_.size();  // routines started meanwhile wait for a later phase
+    ResumeWaiters();                                      // of routines stopped since the last pass
+    const size_t count = anyWaiting ? tasks_.size() : 0;  // routines started meanwhile wait for a later phase
     for (size_t i = 0; i < count; ++i) {
         RoutineTask& t = *tasks_[i];
         if (!t.root || t.stopped || t.running || t.issuedPass == pass_ || !ready(t)) continue;
         Resume(t);
-        ResumeWaiters();
+        if (!woken_.empty()) ResumeWaiters();
     }
     Compact();
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-    ResumeWhere([this](const RoutineTask& t) {
+    ResumeWhere(Waiting(WaitKind::FixedStep) > 0, [this](const RoutineTask& t) {
         return t.wait == WaitKind::FixedStep && time_.fixedStepCount > t.issuedFixedStep;
     });
 }
 
 void RoutineScheduler::ResumeFrame() {
-    ResumeWhere([this](RoutineTask& t) {
+    const bool anyWaiting = Waiting(WaitKind::Frame) + Waiting(WaitKind::Seconds) + Waiting(WaitKind::UnscaledSeconds) +
+                                Waiting(WaitKind::Until) + Waiting(WaitKind::While) + Waiting(WaitKind::Routine) >
+                            0;
+    ResumeWhere(anyWaiting, [this](RoutineTask& t) {
         if (time_.frameCount <= t.issuedFrame) return false;
         switch (t.wait) {
             case WaitKind::Frame:
@@ -221,7 +231,7 @@ void RoutineScheduler::ResumeFrame() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    ResumeWhere([](const RoutineTask& t) { return t.wait == WaitKind::EndOfFrame; });
+    ResumeWhere(Waiting(WaitKind::EndOfFrame) > 0, [](const RoutineTask& t) { return t.wait == WaitKind::EndOfFrame; });
 }
 
 void RoutineScheduler::Compact() {

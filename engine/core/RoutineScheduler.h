@@ -1,6 +1,7 @@
 // Runs started routines: keeps each one's current wait and resumes it in the frame phase the wait belongs to.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -14,21 +15,22 @@ class Behaviour;
 struct TimeState;
 
 struct RoutineTask {
-    uint64_t id = 0;
-    RoutineScheduler* scheduler = nullptr;  // the one that runs it, so its waits read that runtime's clock
-    const Behaviour* owner = nullptr;       // identity only; compared, never dereferenced
+    // What a pass reads of every task first, together.
     Routine::Handle root;
     std::coroutine_handle<> leaf;  // the innermost frame, whose wait is below
     WaitKind wait = WaitKind::None;
-    double until = 0;
-    std::function<bool()> condition;
-    uint64_t awaited = 0;
-    uint64_t issuedFrame = 0;
-    uint64_t issuedFixedStep = 0;
-    uint64_t issuedPass = 0;  // a wait set during a pass is not over in that pass
     bool running = false;
     bool stopped = false;
     bool done = false;
+    uint64_t issuedFrame = 0;
+    uint64_t issuedPass = 0;  // a wait set during a pass is not over in that pass
+    uint64_t issuedFixedStep = 0;
+    uint64_t id = 0;
+    RoutineScheduler* scheduler = nullptr;  // the one that runs it, so its waits read that runtime's clock
+    const Behaviour* owner = nullptr;       // identity only; compared, never dereferenced
+    double until = 0;
+    std::function<bool()> condition;
+    uint64_t awaited = 0;
 };
 
 class RoutineScheduler {
@@ -61,7 +63,7 @@ private:
     void Compact();
     void ResumeWaiters();
     template <class Ready>
-    void ResumeWhere(Ready ready);
+    void ResumeWhere(bool anyWaiting, Ready ready);
 
     const TimeState& time_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
@@ -71,6 +73,9 @@ private:
     // to wait; they resume as soon as it ends, in the same frame phase.
     std::unordered_map<uint64_t, std::vector<uint64_t>> waiters_;
     std::vector<std::pair<uint64_t, uint64_t>> woken_;  // waiter, awaited
+    // Routines waiting, by kind of wait: a phase that no routine waits for walks no task.
+    std::array<uint32_t, static_cast<size_t>(WaitKind::Routine) + 1> waiting_{};
+    uint32_t& Waiting(WaitKind kind) { return waiting_[static_cast<size_t>(kind)]; }
     uint64_t pass_ = 0;
     uint64_t nextId_ = 1;
     bool needsCompact_ = false;
