@@ -47,6 +47,12 @@ void DrawControls(engine::SceneObject& o, engine::DebugGui& gui, bool insideCont
         float value = slider->Value();
         if (gui.Slider(Caption(o) + (wired ? "" : kNotWired) + id, value, slider->minValue, slider->maxValue, wired))
             slider->SetValue(value);
+    } else if (auto* dropdown = o.GetComponent<engine::ui::Dropdown>()) {
+        control = true;
+        const bool wired = Wired(dropdown->onValueChanged);
+        int value = dropdown->Value();
+        if (gui.Choice(Caption(o) + (wired ? "" : kNotWired) + id, value, dropdown->options, wired))
+            dropdown->SetValue(value);
     } else if (auto* text = o.GetComponent<engine::ui::Text>(); text && !insideControl) {
         gui.Label(text->PlainText());
     }
@@ -130,7 +136,7 @@ void CameraUAGroup::Describe(engine::Schema<CameraUAGroup>& s) {
 }
 
 void CamerasDebugWindow::Describe(engine::Schema<CamerasDebugWindow>& s) {
-    s.Field("cameraEvents", &CamerasDebugWindow::cameraEvents);
+    s.Field("cameraEvents", &CamerasDebugWindow::cameraEvents).Field("dropdown", &CamerasDebugWindow::dropdown);
 }
 
 }  // namespace Quenlo::Tillbrook

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DebugPanel.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -83,6 +84,7 @@ struct CameraUAGroup {
 class CamerasDebugWindow : public DebugOptions::DebugWindow {
 public:
     std::vector<CameraUAGroup> cameraEvents;
+    engine::Ref<engine::ui::Dropdown> dropdown;
     static void Describe(engine::Schema<CamerasDebugWindow>& s);
 };
 

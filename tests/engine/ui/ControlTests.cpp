@@ -3,6 +3,7 @@
 #include "engine/core/Types.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -89,6 +90,22 @@ TEST_F(ControlTest, ATogglesClickFlipsItAndHidesItsCheckMark) {
     toggle->SetIsOn(true);  // no change, no event
     toggle->SetIsOnWithoutNotify(false);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ControlTest, ADropdownKeepsItsChoiceWithinItsOptions) {
+    auto* dropdown = MakeElement("Dropdown", canvas, {0, 0}, {200, 40}).Owner().AddComponent<Dropdown>();
+    std::vector<int32_t> changes;
+    Keep(dropdown->onValueChanged.AddListener([&](int32_t v) { changes.push_back(v); }));
+
+    dropdown->SetValue(2);  // no options yet: stays 0, no event
+    dropdown->options = {"A", "B", "C"};
+    dropdown->SetValue(2);
+    dropdown->SetValue(2);   // unchanged: no event
+    dropdown->SetValue(9);   // clamped to the last: unchanged
+    dropdown->SetValue(-4);  // clamped to the first
+    dropdown->SetValueWithoutNotify(1);
+    EXPECT_EQ(changes, (std::vector<int32_t>{2, 0}));
+    EXPECT_EQ(dropdown->Value(), 1);
 }
 
 TEST_F(ControlTest, ASliderClampsRoundsAndRaisesItsChanges) {

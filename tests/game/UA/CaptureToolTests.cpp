@@ -46,8 +46,10 @@ public:
     bool Slider(std::string_view label, float&, float, float, bool enabled) override {
         return Record("slider", label, enabled);
     }
-    bool Choice(std::string_view label, int&, const std::vector<std::string>&, bool enabled) override {
-        return Record("choice", label, enabled);
+    bool Choice(std::string_view label, int& index, const std::vector<std::string>&, bool enabled) override {
+        if (!Record("choice", label, enabled)) return false;
+        ++index;
+        return true;
     }
     bool ColorPicker(std::string_view label, Color&) override { return Record("colour", label, true); }
 
@@ -103,6 +105,30 @@ TEST_F(CaptureToolTest, AWindowOpensByItsNameAndDrawsItsControls) {
     EXPECT_EQ(pressed, 1) << "a pressed control runs what it is wired to";
     designWindow->HideWindow();
     EXPECT_FALSE(content.ActiveSelf());
+}
+
+TEST_F(CaptureToolTest, TheCamerasWindowDrawsItsDropdownsAsChoices) {
+    SceneObject& o = Object("Cameras");
+    auto* window = o.AddComponent<CamerasDebugWindow>();
+    SceneObject& content = Child("Content", o);
+    auto* wired = Child("Camera", content).AddComponent<engine::ui::Dropdown>();
+    wired->options = {"Follow", "Top", "Close"};
+    std::vector<int32_t> chosen;
+    Keep(wired->onValueChanged.AddListener([&chosen](int32_t v) { chosen.push_back(v); }));
+    Child("Lens", content).AddComponent<engine::ui::Dropdown>()->options = {"Wide"};
+    window->dropdown = wired;
+    rt().Step(0.02);
+    window->SetDebugPanelOpen(true);
+
+    RecordingGui gui;
+    gui.press = "Camera";
+    window->DrawDebugPanel(gui);
+    window->DrawDebugPanel(gui);
+    window->DrawDebugPanel(gui);
+    EXPECT_EQ(gui.lines[0], "choice Camera");
+    EXPECT_EQ(gui.lines[1], "choice Lens (no behaviour) [off]");
+    EXPECT_EQ(chosen, (std::vector<int32_t>{1, 2})) << "the third change is past the last option and changes nothing";
+    EXPECT_EQ(window->dropdown->Value(), 2);
 }
 
 TEST_F(CaptureToolTest, TheDesignWindowsFloorToggleRequestsEitherTexture) {
