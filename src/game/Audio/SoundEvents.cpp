@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EventBinding.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "src/Quenlo.Bank/Collector.h"
@@ -44,35 +45,26 @@ engine::Routine SoundEvents::SubscribeNextFrame() {
     Subscribe(true);
 }
 
-namespace {
-template <class E, class C, class... A>
-void Bind(bool add, E& event, C* self, void (C::*handler)(A...)) {
-    if (add)
-        event.Add(self, handler);
-    else
-        event.Remove(self, handler);
-}
-}  // namespace
-
 void SoundEvents::Subscribe(bool add) {
     subscribed_ = add;
-    Bind(add, UI::UIOpenMarketButton::OnButtonPressed, this, &SoundEvents::UIButtonPressed);
-    Bind(add, UI::UINextWaveButton::OnNextWaveButtonPressed, this, &SoundEvents::UIButtonPressed);
-    Bind(add, UI::UIDoubleWaveButton::OnDoubleWaveButtonPressed, this, &SoundEvents::UIButtonPressed);
+    engine::Bind(add, UI::UIOpenMarketButton::OnButtonPressed, this, &SoundEvents::UIButtonPressed);
+    engine::Bind(add, UI::UINextWaveButton::OnNextWaveButtonPressed, this, &SoundEvents::UIButtonPressed);
+    engine::Bind(add, UI::UIDoubleWaveButton::OnDoubleWaveButtonPressed, this, &SoundEvents::UIButtonPressed);
     if (Quenlo::Bank::Resource* money = currency.Get())
-        Bind(add, money->OnUpdateResource, this, &SoundEvents::CurrencyUpdate);
-    Bind(add, Quenlo::Bank::Collector::OnAnyCollect, this, &SoundEvents::PlayCashSound);
-    Bind(add, Player::PlayerGrab::OnGrabbed, this, &SoundEvents::PlayerGrabbed);
-    Bind(add, Shelves::Shelf::OnShelfFillChangedValue, this, &SoundEvents::ShelfFillChanged);
-    Bind(add, Singletons::MarketPhaseManager::OnMarketPhaseChanged, this, &SoundEvents::OpeningMarket);
-    Bind(add, Cashier::CashierBehavior::OnAnyCashierPayoutAccumulated, this, &SoundEvents::PlayCashierSound);
-    Bind(add, Interactables::DirtClumpBehavior::OnPlayerCleaning, this, &SoundEvents::AnyAreaCleanedOfDirt);
-    Bind(add, Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning, this, &SoundEvents::AnyAreaCleanedOfDirtStop);
-    Bind(add, Sectors::BuyableSectorBehavior::OnBuySector, this, &SoundEvents::ExpansionBought);
-    Bind(add, Shelves::BuyableShelfBehavior::OnAboutToBuyShelf, this, &SoundEvents::BuyingShelf);
+        engine::Bind(add, money->OnUpdateResource, this, &SoundEvents::CurrencyUpdate);
+    engine::Bind(add, Quenlo::Bank::Collector::OnAnyCollect, this, &SoundEvents::PlayCashSound);
+    engine::Bind(add, Player::PlayerGrab::OnGrabbed, this, &SoundEvents::PlayerGrabbed);
+    engine::Bind(add, Shelves::Shelf::OnShelfFillChangedValue, this, &SoundEvents::ShelfFillChanged);
+    engine::Bind(add, Singletons::MarketPhaseManager::OnMarketPhaseChanged, this, &SoundEvents::OpeningMarket);
+    engine::Bind(add, Cashier::CashierBehavior::OnAnyCashierPayoutAccumulated, this, &SoundEvents::PlayCashierSound);
+    engine::Bind(add, Interactables::DirtClumpBehavior::OnPlayerCleaning, this, &SoundEvents::AnyAreaCleanedOfDirt);
+    engine::Bind(add, Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning, this,
+                 &SoundEvents::AnyAreaCleanedOfDirtStop);
+    engine::Bind(add, Sectors::BuyableSectorBehavior::OnBuySector, this, &SoundEvents::ExpansionBought);
+    engine::Bind(add, Shelves::BuyableShelfBehavior::OnAboutToBuyShelf, this, &SoundEvents::BuyingShelf);
     for (auto& ref : upgradesSounds)
         if (Quenlo::Upgrades::Upgrade* upgrade = ref.Get())
-            Bind(add, upgrade->OnIncreaseLevel, this, &SoundEvents::UpgradeLevelIncreased);
+            engine::Bind(add, upgrade->OnIncreaseLevel, this, &SoundEvents::UpgradeLevelIncreased);
 }
 
 void SoundEvents::Request(std::string_view soundName, float pitch, bool loop, bool stopOtherSounds) {

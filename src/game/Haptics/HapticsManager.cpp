@@ -1,5 +1,6 @@
 #include "src/game/Haptics/HapticsManager.h"
 
+#include "engine/core/EventBinding.h"
 #include "engine/core/Time.h"
 #include "src/Quenlo.Bank/Buyer.h"
 #include "src/game/Haptics/BrackwellHapticsVibrator.h"
@@ -35,31 +36,21 @@ engine::Routine HapticsManager::SubscribeNextFrame() {
     Subscribe(true);
 }
 
-namespace {
-template <class E, class C, class... A>
-void Bind(bool add, E& event, C* self, void (C::*handler)(A...)) {
-    if (add)
-        event.Add(self, handler);
-    else
-        event.Remove(self, handler);
-}
-}  // namespace
-
 void HapticsManager::Subscribe(bool add) {
     subscribed_ = add;
-    Bind(add, UI::UIOpenMarketButton::OnButtonPressed, this, &HapticsManager::UIButtonPressed);
-    Bind(add, UI::UINextWaveButton::OnNextWaveButtonPressed, this, &HapticsManager::UIButtonPressed);
-    Bind(add, UI::UIDoubleWaveButton::OnDoubleWaveButtonPressed, this, &HapticsManager::UIButtonPressed);
-    Bind(add, Player::PlayerGrab::OnGrabbed, this, &HapticsManager::PlayerGrabbed);
-    Bind(add, Interactables::ExpansionBuyable::OnPlayerSpentMoneyThisFrame, this,
-         &HapticsManager::PlayerSpentMoneyExpanding);
-    Bind(add, Quenlo::Bank::Buyer::OnAnyBuy, this, &HapticsManager::AddedCurrencyDirectly);
-    Bind(add, Shelves::Shelf::OnShelfFillChangedValue, this, &HapticsManager::ShelfFillChanged);
-    Bind(add, Singletons::MarketPhaseManager::OnMarketPhaseChanged, this, &HapticsManager::OpeningMarket);
-    Bind(add, Quenlo::Upgrades::Upgrade::OnAnyUpdateLevel, this, &HapticsManager::AnyUpgradeLevelIncreased);
-    Bind(add, BrackwellHapticsVibrator::OnMustActive, this, &HapticsManager::MustActiveHaptics);
-    Bind(add, Interactables::DirtClumpBehavior::OnPlayerCleaning, this, &HapticsManager::StartCleaning);
-    Bind(add, Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning, this, &HapticsManager::StopCleaning);
+    engine::Bind(add, UI::UIOpenMarketButton::OnButtonPressed, this, &HapticsManager::UIButtonPressed);
+    engine::Bind(add, UI::UINextWaveButton::OnNextWaveButtonPressed, this, &HapticsManager::UIButtonPressed);
+    engine::Bind(add, UI::UIDoubleWaveButton::OnDoubleWaveButtonPressed, this, &HapticsManager::UIButtonPressed);
+    engine::Bind(add, Player::PlayerGrab::OnGrabbed, this, &HapticsManager::PlayerGrabbed);
+    engine::Bind(add, Interactables::ExpansionBuyable::OnPlayerSpentMoneyThisFrame, this,
+                 &HapticsManager::PlayerSpentMoneyExpanding);
+    engine::Bind(add, Quenlo::Bank::Buyer::OnAnyBuy, this, &HapticsManager::AddedCurrencyDirectly);
+    engine::Bind(add, Shelves::Shelf::OnShelfFillChangedValue, this, &HapticsManager::ShelfFillChanged);
+    engine::Bind(add, Singletons::MarketPhaseManager::OnMarketPhaseChanged, this, &HapticsManager::OpeningMarket);
+    engine::Bind(add, Quenlo::Upgrades::Upgrade::OnAnyUpdateLevel, this, &HapticsManager::AnyUpgradeLevelIncreased);
+    engine::Bind(add, BrackwellHapticsVibrator::OnMustActive, this, &HapticsManager::MustActiveHaptics);
+    engine::Bind(add, Interactables::DirtClumpBehavior::OnPlayerCleaning, this, &HapticsManager::StartCleaning);
+    engine::Bind(add, Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning, this, &HapticsManager::StopCleaning);
 }
 
 void HapticsManager::Vibrate(std::string_view name) { BrackwellHapticsVibrator::VibrateWithDB(name, this, false); }
