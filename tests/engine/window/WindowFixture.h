@@ -36,6 +36,11 @@ protected:
         Application::Reset();
         std::string why;
         window = Window::Open(rt(), WindowOptions{}, why);
+        // A virtual display just started on a loaded machine may refuse its first client for a moment.
+        for (int tries = 0; !window && std::getenv("DISPLAY") && tries < 20; ++tries) {
+            SDL_Delay(100);
+            window = Window::Open(rt(), WindowOptions{}, why);
+        }
         if (!window) {
             if (std::getenv("CI")) FAIL() << "no window under CI: " << why;
             GTEST_SKIP() << why;
