@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Types.h"
+#include "src/game/NewMarketVisual.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 
@@ -17,6 +18,8 @@ bool CameraManager::SetUp() {
     if (!Singleton::SetUp()) return false;
     if (!defaultVcam)
         engine::Log::Error("{}'s CameraManager has no defaultVcam: camera switches are skipped.", Owner().Name());
+    if (auto* visual = newMarketVisual.Get())
+        if (auto* intro = introCamera.Get()) intro->SetActive(!visual->HasPlayedVisual());
     if (!activeVcam) activeVcam = defaultVcam;
     return true;
 }
@@ -85,6 +88,7 @@ void CameraManager::Describe(engine::Schema<CameraManager>& s) {
         .Field("activeVcam", &CameraManager::activeVcam)
         .Field("mainCamera", &CameraManager::mainCamera)
         .Field("canvasCamera", &CameraManager::canvasCamera)
+        .Field("newMarketVisual", &CameraManager::newMarketVisual)
         .Field("introCamera", &CameraManager::introCamera);
 }
 

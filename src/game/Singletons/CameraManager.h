@@ -11,6 +11,10 @@
 #include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/Singleton.h"
 
+namespace Quenlo::Tillbrook::Visual {
+class NewMarketVisual;
+}
+
 namespace Quenlo::Tillbrook::Singletons {
 
 class CameraManager : public Quenlo::Utils::Singleton<CameraManager> {
@@ -20,6 +24,8 @@ public:
     engine::Ref<engine::VirtualCamera> activeVcam;
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::Camera> canvasCamera;
+    // The intro camera object is active exactly while this intro has not played.
+    engine::Ref<Visual::NewMarketVisual> newMarketVisual;
     engine::Ref<engine::SceneObject> introCamera;
 
     static inline engine::Event<engine::VirtualCamera*> OnCameraToggled;
