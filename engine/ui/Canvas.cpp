@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Types.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -80,7 +81,13 @@ float Canvas::ScaleFactor() const {
     if (EffectiveMode() != RenderMode::WorldSpace)
         if (auto* scaler = Owner().GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
             s = scaler->ScaleFor(PixelRect().Size());
-    return s > 0.f && std::isfinite(s) ? s : 1.f;
+    if (s > 0.f && std::isfinite(s)) return s;
+    // Every drag and layout reads this, so a bad authored scale is reported once per canvas.
+    if (!reportedBadScale_) {
+        reportedBadScale_ = true;
+        Log::Warning("{}: canvas scale factor must be above 0 (was {}); using 1", Owner().Name(), s);
+    }
+    return 1.f;
 }
 
 void Canvas::SetScaleFactor(float scale) {

@@ -63,6 +63,7 @@ private:
     RenderMode EffectiveMode() const;
 
     float scaleFactor_ = 1.f;
+    mutable bool reportedBadScale_ = false;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

@@ -25,6 +25,15 @@ float PositiveDivisor(float value, const char* field, const engine::Object& owne
     return kSmallestDivisor;
 }
 
+float SafeDivisor(float value) { return value > 0.f && std::isfinite(value) ? value : kSmallestDivisor; }
+
+float PositiveDivisorOnce(float value, const char* field, const engine::Object& owner, bool& reported) {
+    if (reported) return SafeDivisor(value);
+    const float divisor = PositiveDivisor(value, field, owner);
+    reported = divisor != value;
+    return divisor;
+}
+
 engine::EnumNames<JoystickMovementInputStrategy::SmoothingType> DescribeEnum(
     JoystickMovementInputStrategy::SmoothingType) {
     using S = JoystickMovementInputStrategy::SmoothingType;
@@ -97,7 +106,7 @@ void JoystickMovementInputStrategy::ProcessInputData() {
         directionVectorNormalized = NormalizedOrZero(directionVector);
         directionMagnitudeNormalized = glm::length(directionVectorNormalized);
     }
-    const float divisor = std::max(axisDeltaMax, kSmallestDivisor);
+    const float divisor = SafeDivisor(axisDeltaMax);
     engine::Vec2 scaled{std::clamp(directionVector.x / divisor, -AxisDeltaMaxValue, AxisDeltaMaxValue),
                         std::clamp(directionVector.y / divisor, -AxisDeltaMaxValue, AxisDeltaMaxValue)};
     screenNormalDirection = ClampLength(scaled, 1.f);

@@ -94,7 +94,11 @@ private:
 engine::EnumNames<JoystickMovementInputStrategy::SmoothingType> DescribeEnum(
     JoystickMovementInputStrategy::SmoothingType);
 
-// A divisor authored as 0 (or below) would put NaN into the record and on into the physics.
+// A divisor authored as 0 (or below) would put NaN into the record and on into the physics: PositiveDivisor
+// warns and clamps where content is read; SafeDivisor clamps silently where a value is used later, and
+// PositiveDivisorOnce, for values read on every drag, warns only the first time `reported` is false.
 float PositiveDivisor(float value, const char* field, const engine::Object& owner);
+float SafeDivisor(float value);
+float PositiveDivisorOnce(float value, const char* field, const engine::Object& owner, bool& reported);
 
 }  // namespace Quenlo::Inputs

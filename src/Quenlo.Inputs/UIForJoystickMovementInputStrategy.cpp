@@ -79,7 +79,7 @@ void UIForJoystickMovementInputStrategy::Place() {
     auto* rect = rectTransform.Get();
     if (dontShowJoystick || !strategy || !rect) return;
     const float scale = parentCanvas.Get() ? parentCanvas->ScaleFactor() : 1.f;
-    canvasScaleFactor = 1.f / PositiveDivisor(scale, "canvas scale factor", Owner());
+    canvasScaleFactor = 1.f / SafeDivisor(scale);
     const engine::Vec2 size = rect->Size();
     rect->SetAnchoredPosition(strategy->InputCenter() * canvasScaleFactor - size * 0.5f);
     if (auto* s = stick.Get())

@@ -1,6 +1,8 @@
 // The UI joysticks over their rectangle, and the picture of the touch joystick following its record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "InputFixture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
@@ -120,6 +122,39 @@ TEST_F(JoystickTest, VariableJoystickReturnsToItsPlaceWhenFixed) {
     j.SetMode(JoystickType::Fixed);
     ExpectVec(j.background->AnchoredPosition(), {0, 0});
     EXPECT_TRUE(j.background->Owner().ActiveSelf());
+}
+
+TEST_F(JoystickTest, ZeroRadiusOrCanvasScaleWarnsOnceAndStaysFinite) {
+    struct Case {
+        const char* name;
+        Vec2 backgroundSize;
+        float scalerFactor;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"zero radius", {0, 0}, 1.f, "joystick radius must be above 0"},
+        {"zero canvas scale", {200, 200}, 0.f, "canvas scale factor must be above 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        auto* scaler = canvas.Owner().GetComponent<engine::ui::CanvasScaler>();
+        if (!scaler) scaler = canvas.Owner().AddComponent<engine::ui::CanvasScaler>();
+        scaler->scaleFactor = c.scalerFactor;
+        auto& j = MakeJoystick<FixedJoystick>();
+        j.background->SetSizeDelta(c.backgroundSize);
+        Frame();
+        for (float x : {10.f, 40.f, 90.f}) {
+            auto p = At({x, 0});
+            j.OnPointerDown(p);
+            j.OnDrag(p);
+            EXPECT_TRUE(std::isfinite(j.Horizontal()) && std::isfinite(j.Vertical()));
+            EXPECT_LE(glm::length(j.Direction()), 1.f + 1e-4f);
+            j.OnPointerUp(p);
+        }
+        EXPECT_EQ(log.CountContaining(c.warning), 1u);
+        j.Owner().SetActive(false);
+    }
 }
 
 class PictureTest : public JoystickTest {

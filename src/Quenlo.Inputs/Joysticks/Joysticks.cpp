@@ -58,8 +58,8 @@ void BaseJoystick::OnDrag(engine::ui::PointerEventData& pointer) {
         engine::ui::RectTransform::WorldToScreenPoint(cam.Get(), bg->Owner().GetTransform().Position());
     const engine::Vec2 radius = bg->Size() * 0.5f;
     const float scale = c ? c->ScaleFactor() : 1.f;
-    const engine::Vec2 divisor{PositiveDivisor(radius.x * scale, "joystick radius", Owner()),
-                               PositiveDivisor(radius.y * scale, "joystick radius", Owner())};
+    const engine::Vec2 divisor{PositiveDivisorOnce(radius.x * scale, "joystick radius", Owner(), reportedBadRadius),
+                               PositiveDivisorOnce(radius.y * scale, "joystick radius", Owner(), reportedBadRadius)};
     input = (pointer.position - centre) / divisor;
     if (axisOptions == Quenlo::Inputs::AxisOptions::Horizontal) input.y = 0.f;
     if (axisOptions == Quenlo::Inputs::AxisOptions::Vertical) input.x = 0.f;

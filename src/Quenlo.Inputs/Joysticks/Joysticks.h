@@ -77,6 +77,7 @@ protected:
     engine::Ref<engine::Camera> cam;
     engine::Vec2 input{0.f};
     bool hasFirstTouch = false;
+    bool reportedBadRadius = false;
 
 private:
     float SnapFloat(float value, bool horizontal) const;

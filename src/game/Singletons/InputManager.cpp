@@ -60,8 +60,8 @@ void InputManager::Update() {
     else
         frameDirectionVectorNormalized = frameDirectionVector / frameDirectionMagnitude;
     frameDirectionNormalizedMagnitude = glm::length(frameDirectionVectorNormalized);
-    const float xMax = std::max(xAxisMaxDelta, 1e-3f);
-    const float yMax = std::max(yAxisMaxDelta, 1e-3f);
+    const float xMax = Quenlo::Inputs::SafeDivisor(xAxisMaxDelta);
+    const float yMax = Quenlo::Inputs::SafeDivisor(yAxisMaxDelta);
     xAxisNormalizedDelta = std::clamp(frameDirectionVector.x / xMax, -1.f, 1.f);
     yAxisNormalizedDelta = std::clamp(frameDirectionVector.y / yMax, -1.f, 1.f);
     normalizedDeltaVector2 = ClampLength(engine::Vec2(xAxisNormalizedDelta, yAxisNormalizedDelta), 1.f);

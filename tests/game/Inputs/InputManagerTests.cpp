@@ -1,6 +1,7 @@
 // The game's screen joystick over the first touch, and the one-action interaction events.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,32 @@ TEST_F(InputManagerTest, PortraitOffsetsMeasureTheSameAlongBothAxes) {
     Frame(2);
     EXPECT_FALSE(manager->IsHoldingDownTap());
     EXPECT_NEAR(manager->NormalizedDeltaMagnitude(), 1.f, 1e-4f) << "the last value stays after the end";
+}
+
+TEST_F(InputManagerTest, ZeroAxisMaximaAreClampedWithOneWarningEach) {
+    Screen::SetSize(1000, 1000);
+    rt().CreateObject("Touch").AddComponent<TouchInput2D>();
+    TouchInput2D::inputStarted = false;
+    auto& o = rt().CreateObject("Input Manager");
+    o.SetActive(false);
+    auto* manager = o.AddComponent<InputManager>();
+    manager->xAxisMaxDelta = 0.f;
+    manager->yAxisMaxDelta = -1.f;
+    o.SetActive(true);
+    Frame();
+    EXPECT_GT(manager->XAxisMaxDelta(), 0.f);
+    EXPECT_GT(manager->YAxisMaxDelta(), 0.f);
+
+    drive.BeginTouch(1, {500, 500});
+    Frame();
+    for (float x : {510.f, 530.f, 560.f}) {
+        drive.MoveTouch(1, {x, 520});
+        Frame(2);
+        EXPECT_FALSE(std::isnan(manager->XAxisNormalizedDelta()) || std::isnan(manager->YAxisNormalizedDelta()));
+        EXPECT_NEAR(manager->NormalizedDeltaMagnitude(), 1.f, 1e-4f) << "any offset is a full push";
+    }
+    EXPECT_EQ(log.CountContaining("xAxisMaxDelta must be above 0"), 1u);
+    EXPECT_EQ(log.CountContaining("yAxisMaxDelta must be above 0"), 1u);
 }
 
 TEST_F(InputManagerTest, InteractionActionRaisesItsThreeEvents) {
