@@ -6,6 +6,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/services/PublisherSdk.h"
 #include "src/Quenlo.Inputs/JoystickMovementInputStrategy.h"
+#include "src/Quenlo.SaveSystem/PersistentIntegerBehaviour.h"
 #include "src/Quenlo.Tutorials/Step.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/Market/ABSetter.h"
@@ -82,6 +83,24 @@ TEST_F(MarketDayTest, FullShelvesReleaseTheButtonAndSteppingOnItOpensTheMarket) 
     EXPECT_TRUE(MarketPhaseManager::IsInPhase(EMarketPhase::Open));
     EXPECT_TRUE(button.isButtonPressed);
     EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(MarketDayTest, AStoredShelfCountRestoredAfterStartPutsTheButtonBackDown) {
+    auto& object = rt().CreateObject("Shelf");
+    object.SetActive(false);
+    auto* stock = AddStock(object, product, 10, 10);
+    auto* shelf = object.AddComponent<Quenlo::Tillbrook::Shelves::Shelf>();
+    shelf->inventory.Reset(stock);
+    auto* store = object.AddComponent<Quenlo::SaveSystem::PersistentIntegerBehaviour>();
+    store->key = "AppleShelf";
+    shelf->storeFillPersistence.Reset(store);
+    store->Save(4);  // what the last session left on this shelf
+    object.SetActive(true);
+    // The button judges the authored 10 of 10 at its start; the stored 4 comes back after that.
+    auto& button = Button();
+    rt().StepFrames(3);
+    ASSERT_EQ(stock->Amount(), 4);
+    EXPECT_TRUE(button.isButtonPressed) << "4 of 10 is not full: the market cannot open yet";
 }
 
 TEST_F(MarketDayTest, AThresholdBelowTheFillKeepsTheButtonDownWhenClosed) {

@@ -24,6 +24,7 @@ void ToggleMarketPhaseButton::Awake() {
     collider.Reset(GetComponent<engine::Collider>());
     MarketPhaseManager::OnMarketPhaseChanged.Add(this, &ToggleMarketPhaseButton::TryDepressButton);
     Shelves::Shelf::OnShelfFilled.Add(this, &ToggleMarketPhaseButton::OnShelfFilled);
+    Shelves::Shelf::OnShelfFillRestored.Add(this, &ToggleMarketPhaseButton::OnShelfFillRestored);
     Sectors::BuyableSectorBehavior::OnAfterBuySector.Add(this, &ToggleMarketPhaseButton::OnExpansionBought);
     auto* tutorial = ButtonTutorial();
     // Without a tutorial to wait for, the button is there from the start.
@@ -39,6 +40,7 @@ void ToggleMarketPhaseButton::Awake() {
 void ToggleMarketPhaseButton::OnDestroy() {
     MarketPhaseManager::OnMarketPhaseChanged.Remove(this, &ToggleMarketPhaseButton::TryDepressButton);
     Shelves::Shelf::OnShelfFilled.Remove(this, &ToggleMarketPhaseButton::OnShelfFilled);
+    Shelves::Shelf::OnShelfFillRestored.Remove(this, &ToggleMarketPhaseButton::OnShelfFillRestored);
     Sectors::BuyableSectorBehavior::OnAfterBuySector.Remove(this, &ToggleMarketPhaseButton::OnExpansionBought);
     if (auto* tutorial = ButtonTutorial()) {
         tutorial->OnTutorialEnded.Remove(this, &ToggleMarketPhaseButton::ShowButton);

@@ -41,6 +41,7 @@ public:
     void ToggleButton(Quenlo::Tutorials::Step* step);
     void TryDepressButton(Singletons::EMarketPhase) { CheckButtonStatus(); }
     void OnShelfFilled(Shelves::Shelf*) { CheckButtonStatus(); }
+    void OnShelfFillRestored(Shelves::Shelf*) { CheckButtonStatus(); }
     void OnExpansionBought(Sectors::BuyableSectorBehavior*) { CheckButtonStatus(); }
     static Singletons::TimerAndPhasesParameters& TimerAndPhasesParameters();
 

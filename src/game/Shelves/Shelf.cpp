@@ -249,8 +249,10 @@ void Shelf::OnEnable() {
 engine::Routine Shelf::StartUpRoutine() {
     isInteractionActive = false;
     co_await engine::NextFrame{};
-    if (storeFillPersistence && storeFillPersistence->HasKey() && inventory && !inventory->Slots().empty())
+    if (storeFillPersistence && storeFillPersistence->HasKey() && inventory && !inventory->Slots().empty()) {
         inventory->SetAmount(storeFillPersistence->Load((*inventory)[0].maxAmount));
+        OnShelfFillRestored.Invoke(this);
+    }
     co_await engine::Seconds{StartUpDelay};
     CheckInteractionAreas();
     isInteractionActive = true;

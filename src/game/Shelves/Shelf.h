@@ -58,6 +58,8 @@ public:
     static inline engine::Event<Shelf*>& OnShelfFilled = Interactables::ShelfDemand::OnShelfFilled;
     static inline engine::Event<Shelf*>& OnShelfFillIsLow = Interactables::ShelfDemand::OnShelfFillIsLow;
     static inline engine::Event<Shelf*> OnShelfFillIsNormal;
+    // The stored count came back one frame after enable; whoever judged the shelves at start judges again.
+    static inline engine::Event<Shelf*> OnShelfFillRestored;
 
     // Slot 0's resource; nothing when the inventory has no slot.
     Quenlo::Bank::Resource* Product() const;

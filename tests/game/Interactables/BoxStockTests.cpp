@@ -133,6 +133,25 @@ TEST_F(BoxStockTest, ABoxThrownAndGrabbedAgainCountsOnceAndTheAreaKeepsOfferingB
     for (auto* standing : Standing(area)) EXPECT_TRUE(Offered(standing));
 }
 
+TEST_F(BoxStockTest, OnlyTheAreaABoxStoodInLosesStockWhenItIsGrabbed) {
+    MakeShelf(milk, 20, 0);
+    auto& first = MakeArea();
+    auto& second = MakeArea();
+    second.Owner().GetTransform().SetPosition({0, 0, 10});
+    rt().StepSeconds(2.5, kFrame);
+    ASSERT_EQ(Standing(first).size(), 2u);
+    ASSERT_EQ(Standing(second).size(), 2u);
+    auto amount = [](BoxSpawnArea& area) { return area.GetComponent<Quenlo::Bank::Inventory>()->Amount(); };
+
+    Grab(*Standing(first)[0]);
+    EXPECT_EQ(amount(first), 1);
+    EXPECT_EQ(amount(second), 2) << "the other area's boxes all still stand";
+    EXPECT_EQ(Standing(second).size(), 2u);
+    // Both areas hold milk, so both count the box on the hands.
+    EXPECT_EQ(first.MyBoxesOnPlayerHands(), 5);
+    EXPECT_EQ(second.MyBoxesOnPlayerHands(), 5);
+}
+
 TEST_F(BoxStockTest, BoxesAreHiddenWhileThePlayerCarriesMoreThanTheShelvesCanTake) {
     boxTemplate->GetComponent<BoxBehavior>()->customBoxValue = 0;  // the tuning's 1000 units
     MakeShelf(milk, 30, 0);
