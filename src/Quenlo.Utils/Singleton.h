@@ -20,11 +20,11 @@ protected:
     SingletonBase() = default;
 };
 
+// The lookup every scene singleton shares, whichever package's base it derives from: the cached instance
+// while its object exists, else the first active T in the loaded scenes; never creates one.
 template <class T>
-class Singleton : public SingletonBase {
+class SingletonLookup {
 public:
-    // The one live T in the loaded scenes, or nothing; never creates one. The first read searches, later
-    // reads use the cache until its object is destroyed.
     static T* Instance() {
         if (T* cached = instance.Get()) return cached;
         auto* runtime = engine::Runtime::CurrentOrNull();
@@ -32,6 +32,36 @@ public:
         instance.Reset(found);
         return found;
     }
+
+private:
+    static inline engine::Ref<T> instance;
+};
+
+// The creation step of the packages' own singleton bases (the input and tutorial packages, each with its
+// own authored `Base`): a later copy destroys its scene object, and a deriving component that declares its
+// own Awake replaces the whole step.
+template <class T, class Base>
+class PackageSingleton : public Base {
+public:
+    static T* Instance() { return SingletonLookup<T>::Instance(); }
+
+protected:
+    void Awake() override {
+        T* current = Instance();
+        if (current && static_cast<Base*>(current) != this) {
+            this->GetRuntime().Destroy(&this->Owner());
+            return;
+        }
+        if (this->dontDestroyOnLoad) this->GetRuntime().KeepAcrossLoads(this->Owner());
+    }
+};
+
+template <class T>
+class Singleton : public SingletonBase {
+public:
+    // The one live T in the loaded scenes, or nothing; never creates one. The first read searches, later
+    // reads use the cache until its object is destroyed.
+    static T* Instance() { return SingletonLookup<T>::Instance(); }
     static bool InstanceIsValid() { return Instance() != nullptr; }
 
 protected:
@@ -49,9 +79,6 @@ protected:
 
     // Managers extend SetUp, not Awake, so the duplicate check always runs first.
     void Awake() final { SetUp(); }
-
-private:
-    static inline engine::Ref<T> instance;
 };
 
 }  // namespace Quenlo::Utils

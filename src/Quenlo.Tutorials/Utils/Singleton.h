@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Schema.h"
+#include "src/Quenlo.Utils/Singleton.h"
 
 namespace Quenlo::Tutorials::Utils {
 
@@ -20,31 +21,8 @@ protected:
     SingletonBase() = default;
 };
 
+// The lookup and the creation step are shared with the other packages' singletons.
 template <class T>
-class Singleton : public SingletonBase {
-public:
-    // The cached instance while its object exists, else the first active T in the loaded scenes; never
-    // creates one.
-    static T* Instance() {
-        if (T* cached = instance.Get()) return cached;
-        auto* runtime = engine::Runtime::CurrentOrNull();
-        T* found = runtime ? runtime->template FindFirstObjectOfType<T>() : nullptr;
-        instance.Reset(found);
-        return found;
-    }
-
-protected:
-    void Awake() override {
-        T* current = Instance();
-        if (current && static_cast<SingletonBase*>(current) != this) {
-            GetRuntime().Destroy(&Owner());
-            return;
-        }
-        if (dontDestroyOnLoad) GetRuntime().KeepAcrossLoads(Owner());
-    }
-
-private:
-    static inline engine::Ref<T> instance;
-};
+class Singleton : public Quenlo::Utils::PackageSingleton<T, SingletonBase> {};
 
 }  // namespace Quenlo::Tutorials::Utils
