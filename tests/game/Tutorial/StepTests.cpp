@@ -6,6 +6,7 @@
 #include "src/Quenlo.Bank/Collector.h"
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Customers/CustomersManager.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/Player/PlayerJoystickMovement.h"
 #include "src/game/Player/PlayerManager.h"
@@ -117,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                      CashierBehavior::OnAnyCustomerEnteredQueue.Invoke();
                      CashierBehavior::OnAnyCustomerEnteredQueue.Invoke();
                  },
-                 nullptr}),
+                 nullptr},
+        StepCase{"Cleaning", [](auto& o, Step* s) { Bound<Quenlo::Tillbrook::CleaningStepBehaviour>(o, s); },
+                 [] { Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnPlayerCleaning.Invoke(); },
+                 [] { Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning.Invoke(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class MoveStepTest : public TutorialTest {

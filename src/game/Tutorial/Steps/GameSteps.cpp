@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "src/Quenlo.Bank/Collector.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Customers/CustomersManager.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerJoystickMovement.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Shelves/Shelf.h"
+#include "src/game/Shelves/ShelvesManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/UI/Hud/TapToPlay.h"
 #include "src/game/UI/UIUpgradeScreen.h"
@@ -245,7 +248,41 @@ void WaitForCustomersStepBehaviour::Describe(engine::Schema<WaitForCustomersStep
         .Field("spawnXCustomersForTutorial", &WaitForCustomersStepBehaviour::spawnXCustomersForTutorial);
 }
 
+void RefillShelvesStepBehaviour::MarkCompleted() {
+    if (isCompleted) return;
+    isCompleted = true;
+    completedAtFrame = engine::Time::FrameCount();
+}
+
+void RefillShelvesStepBehaviour::CheckIfAlreadyFull(Step*) {
+    if (Shelves::ShelvesManager::AreAllShelvesFull()) MarkCompleted();
+}
+
+void RefillShelvesStepBehaviour::StartStep() {
+    if (Shelves::ShelvesManager::AreAllShelvesFull()) {
+        MarkCompleted();
+        return;
+    }
+    WhileRunning(Shelves::Shelf::OnShelfFilled, [this](Shelves::Shelf*) {
+        if (StepIsCurrent() && Shelves::ShelvesManager::AreAllShelvesFull()) Next();
+    });
+}
+
+void RefillShelvesStepBehaviour::Update() {
+    // A frame later, never in the frame the shelves were found full.
+    if (isCompleted && engine::Time::FrameCount() > completedAtFrame && StepIsCurrent()) Next();
+}
+
 }  // namespace Quenlo::Tillbrook::Tutorial
+
+namespace Quenlo::Tillbrook {
+
+void CleaningStepBehaviour::StartStep() {
+    OnStartCleaningTutorial.Invoke();
+    WhileRunning(Interactables::DirtClumpBehavior::OnPlayerCleaning, [this] { Next(); });
+}
+
+}  // namespace Quenlo::Tillbrook
 
 #define TILLBROOK_STEP(Name)                                                                    \
     ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::Tutorial::Name, "Quenlo.Tillbrook.Tutorial." #Name, \
@@ -265,3 +302,6 @@ TILLBROOK_STEP(UpgradeStepBehaviour)
 TILLBROOK_STEP(DragToMoveStepBehaviour)
 TILLBROOK_STEP(WaitForExpansionMoneyStepBehaviour)
 TILLBROOK_STEP(WaitForCustomersStepBehaviour)
+TILLBROOK_STEP(RefillShelvesStepBehaviour)
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::CleaningStepBehaviour, "Quenlo.Tillbrook.CleaningStepBehaviour",
+                     Quenlo::Tutorials::StepBehaviour)

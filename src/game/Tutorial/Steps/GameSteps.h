@@ -186,4 +186,34 @@ private:
     int32_t customersOnQueue = 0;
 };
 
+class RefillShelvesStepBehaviour : public GameStepBehaviour {
+public:
+    // Marks the step done when every shelf is already full; it completes on the next frame it is current.
+    void CheckIfAlreadyFull(Quenlo::Tutorials::Step* step);
+    bool IsCompleted() const { return isCompleted; }
+    static void Describe(engine::Schema<RefillShelvesStepBehaviour>&) {}
+
+protected:
+    void StartStep() override;
+    void Update() override;
+
+private:
+    void MarkCompleted();
+    bool isCompleted = false;
+    uint64_t completedAtFrame = 0;
+};
+
 }  // namespace Quenlo::Tillbrook::Tutorial
+
+namespace Quenlo::Tillbrook {
+
+class CleaningStepBehaviour : public Tutorial::GameStepBehaviour {
+public:
+    static inline engine::Event<> OnStartCleaningTutorial;
+    static void Describe(engine::Schema<CleaningStepBehaviour>&) {}
+
+protected:
+    void StartStep() override;
+};
+
+}  // namespace Quenlo::Tillbrook
