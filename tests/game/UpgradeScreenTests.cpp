@@ -1,11 +1,13 @@
 // The upgrade screen and its rows: opened and closed by each path, each exactly once per change of state;
 // a row's texts at each cost state, its attribute lines and badge; paid and free levels from a row, the
-// free level granted only by the row's own video, once; one offer report per opening.
+// free level granted only by the row's own video, once; one offer report per opening; the station
+// button's glow and the staff desk's balloon.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/SimulatedPublisherSdk.h"
 #include "engine/testing/Testing.h"
@@ -20,8 +22,11 @@
 #include "src/Quenlo.Upgrades/Attributes.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/CutscenePause.h"
+#include "src/game/Interactables/ExpansionBuyable.h"
+#include "src/game/UI/ComputerDeskVisual.h"
 #include "src/game/UI/UIUpgradeRow.h"
 #include "src/game/UI/UIUpgradeScreen.h"
+#include "src/game/UI/UpgradeButtonAnimations.h"
 #include "src/game/UpgradeSystem/MarketUpgrade.h"
 #include "src/game/UpgradeSystem/UpgradeStationBase.h"
 #include "tests/game/UpgradeSystem/ShopEntry.h"
@@ -297,6 +302,67 @@ TEST_F(UpgradeScreenTest, AnOpeningReportsOneOfferWhateverTheMoneyDoes) {
     station->RaiseClosedUpgradeStation();
     station->OpenUpgradeScreen();
     EXPECT_EQ(offers, 2);
+}
+
+TEST_F(UpgradeScreenTest, TheStationButtonGlowsAfterTheStationThatReportedLast) {
+    auto* controller = rt().CreateAsset<engine::AnimatorController>("Glow");
+    controller->parameters.push_back({"Show", engine::AnimatorParameterType::Bool});
+    auto& button = rt().CreateObject("StationButton");
+    button.AddComponent<engine::Animator>()->SetController(controller);
+    auto* glow = button.AddComponent<Quenlo::Tillbrook::UI::UpgradeButtonAnimations>();
+    glow->warningIcon.Reset(&rt().CreateObject("Warning", &button.GetTransform()));
+    glow->shine.Reset(&rt().CreateObject("Shine", &button.GetTransform()));
+    glow->HideWarning();
+    auto* dear = rt().CreateAsset<SetOfUpgrades>("Dear");
+    dear->upgradeList = {engine::Ref<MarketUpgrade>(Entry("Mop", "Mop", {0, 5000}))};
+    auto* other = MakeStation(dear);
+    auto shows = [&] {
+        const bool bright = button.GetComponent<engine::Animator>()->GetBool("Show");
+        EXPECT_EQ(glow->warningIcon->ActiveSelf(), bright);
+        EXPECT_EQ(glow->shine->ActiveSelf(), bright);
+        return bright;
+    };
+
+    money->SetCurrentValue(150);  // Cashier's next level costs 150
+    station->CheckIfEnoughMoneyForUpgrade();
+    EXPECT_TRUE(shows());
+    other->CheckIfEnoughMoneyForUpgrade();
+    EXPECT_FALSE(shows()) << "the other station cannot afford its mop";
+    station->CheckIfEnoughMoneyForUpgrade();
+    EXPECT_TRUE(shows());
+    money->SetCurrentValue(10);
+    station->CheckIfEnoughMoneyForUpgrade();
+    EXPECT_FALSE(shows());
+}
+
+TEST_F(UpgradeScreenTest, TheDeskBalloonRisesOnceForEachWatchedUpgradeUnlockedSinceItStarted) {
+    cashier->Upgrade()->initialLevel = -1;  // locked; the helper is unlocked from the start
+    auto& desk = rt().CreateObject("StaffDesk");
+    auto& balloon = rt().CreateObject("Balloon", &desk.GetTransform());
+    balloon.SetActive(false);
+    desk.SetActive(false);
+    auto* visual = desk.AddComponent<Quenlo::Tillbrook::Visual::ComputerDeskVisual>();
+    visual->npcUpgradeBalloon.Reset(&balloon);
+    visual->upgradesToListenFor.Reset(set);
+    desk.SetActive(true);
+    rt().Step(0.02);
+    rt().Step(0.02);
+    ASSERT_EQ(visual->RuntimeUpgradeList().size(), 1u);
+    EXPECT_EQ(visual->RuntimeUpgradeList()[0].Get(), cashier);
+    auto expansion = [] { Quenlo::Tillbrook::Interactables::ExpansionBuyable::OnAnyExpansion.Invoke(nullptr); };
+
+    expansion();
+    EXPECT_FALSE(balloon.ActiveSelf()) << "nothing watched has unlocked; the helper was unlocked already";
+    cashier->Upgrade()->SetLevel(0);
+    EXPECT_FALSE(balloon.ActiveSelf()) << "it waits for an expansion";
+    expansion();
+    EXPECT_TRUE(balloon.ActiveSelf());
+    station->OpenUpgradeScreen();
+    EXPECT_FALSE(balloon.ActiveSelf());
+    station->RaiseClosedUpgradeStation();
+    expansion();
+    EXPECT_FALSE(balloon.ActiveSelf()) << "each watched upgrade raises it once";
+    EXPECT_TRUE(visual->RuntimeUpgradeList().empty());
 }
 
 }  // namespace

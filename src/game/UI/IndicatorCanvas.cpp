@@ -29,7 +29,33 @@ bool IndicatorCanvas::RemoveIndicator(SpawnIndicatorInCanvas* indicator) {
     return true;
 }
 
-void IndicatorCanvas::Describe(engine::Schema<IndicatorCanvas>&) {}
+bool IndicatorCanvas::SetUp() {
+    if (!Singleton::SetUp()) return false;
+    spawnedIndicators.reserve(50);
+    return true;
+}
+
+void IndicatorCanvas::ClumpIndicators() {
+    const size_t n = spawnedIndicators.size();
+    if (n < 2) return;
+    for (size_t i = n - 1; i >= 1; --i) {
+        SpawnIndicatorInCanvas* anchor = spawnedIndicators[i].Get();
+        engine::ui::RectTransform* anchorRect = anchor ? anchor->Indicator() : nullptr;
+        if (!anchorRect || !anchor->ClumpThisIndicator()) continue;
+        const engine::Vec3 a = anchorRect->AnchoredPosition3D();
+        for (size_t j = 0; j < i; ++j) {
+            SpawnIndicatorInCanvas* other = spawnedIndicators[j].Get();
+            engine::ui::RectTransform* rect = other ? other->Indicator() : nullptr;
+            if (rect && glm::distance(a, rect->AnchoredPosition3D()) <= minDistanceToClump)
+                rect->SetAnchoredPosition3D(a);
+        }
+    }
+}
+
+void IndicatorCanvas::Describe(engine::Schema<IndicatorCanvas>& s) {
+    s.Field("clumpTogetherIndicators", &IndicatorCanvas::clumpTogetherIndicators)
+        .Field("minDistanceToClump", &IndicatorCanvas::minDistanceToClump);
+}
 
 }  // namespace Quenlo::Tillbrook::UI
 

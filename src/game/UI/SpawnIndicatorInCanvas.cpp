@@ -71,7 +71,15 @@ void SpawnIndicatorInCanvas::OnDisable() {
     if (auto* object = IndicatorObject()) object->SetActive(false);
 }
 
-void SpawnIndicatorInCanvas::OnDestroy() { IndicatorCanvas::RemoveIndicator(this); }
+void SpawnIndicatorInCanvas::OnDestroy() {
+    IndicatorCanvas::RemoveIndicator(this);
+    // Left behind, it would stay on the canvas for the rest of the run with nothing to place it.
+    if (auto* object = IndicatorObject()) {
+        object->SetActive(false);  // a destroy from a destroy handler lands a frame later
+        GetRuntime().Destroy(object);
+    }
+    indicator.Reset();
+}
 
 void SpawnIndicatorInCanvas::Update() {
     if (updateMethod == Singletons::EUpdateMethod::PerFrame) UpdatePositionOnCanvas();
