@@ -1,0 +1,21 @@
+// The fade the night masks and glows share: a look between transparent (0) and its authored colours (1),
+// moved over a transition's length frame by frame on the scaled clock.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace Quenlo::Tillbrook::DayNightCycle {
+
+class IColorFactor {
+public:
+    virtual ~IColorFactor() = default;
+    // `factor` is clamped to 0..1.
+    virtual void ApplyColorFactor(float factor) = 0;
+};
+
+// Towards night the factor goes from 0 to 1, towards day from 1 to 0; the first frame shows the starting look
+// and the last factor applied stays.
+engine::Routine ColorFade(engine::Ref<IColorFactor> target, float duration, bool towardsNight);
+
+}  // namespace Quenlo::Tillbrook::DayNightCycle
