@@ -6,6 +6,7 @@
 #include "src/game/Ads/MonetizationHelper.h"
 #include "src/game/Cameras/VcamSimpleCutscene.h"
 #include "src/game/Customers/Customer.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Shelves/ShelfBoost.h"
 
@@ -68,6 +69,24 @@ void BoostShelfCamera::OnShelfBoosted(Shelves::ShelfBoost* boost) {
 
 void BoostShelfCamera::Describe(engine::Schema<BoostShelfCamera>& s) { s.Field("vcam", &BoostShelfCamera::vcam); }
 
+void VcamActivateDuringCleaning::Awake() {
+    Interactables::DirtClumpBehavior::OnPlayerCleaning.Add(this, &VcamActivateDuringCleaning::EnableVcam);
+    Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning.Add(this, &VcamActivateDuringCleaning::DisableVcam);
+}
+
+void VcamActivateDuringCleaning::OnDestroy() {
+    Interactables::DirtClumpBehavior::OnPlayerCleaning.Remove(this, &VcamActivateDuringCleaning::EnableVcam);
+    Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning.Remove(this, &VcamActivateDuringCleaning::DisableVcam);
+}
+
+void VcamActivateDuringCleaning::EnableVcam() {
+    if (auto* camera = RequiredComponent()) camera->SetEnabled(true);
+}
+
+void VcamActivateDuringCleaning::DisableVcam() {
+    if (auto* camera = RequiredComponent()) camera->SetEnabled(false);
+}
+
 void VcamCloseUp::Start() {
     if (auto* hub = Quenlo::Monetizations::MonetizationAnchor::GetMonetization())
         for (auto* ad : hub->GetRewardedInterstitialAds()) {
@@ -97,6 +116,8 @@ ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::Cameras::VcamBehavior, "Quenlo.Tillbrook
                      engine::Behaviour)
 ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::Cameras::VcamPointToRichCustomer,
                      "Quenlo.Tillbrook.Cameras.VcamPointToRichCustomer", engine::Behaviour)
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::Cameras::VcamActivateDuringCleaning,
+                     "Quenlo.Tillbrook.Cameras.VcamActivateDuringCleaning", engine::Behaviour)
 ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::Cameras::BoostShelfCamera, "Quenlo.Tillbrook.Cameras.BoostShelfCamera",
                      engine::Behaviour)
 ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::Cameras::VcamCloseUp, "Quenlo.Tillbrook.Cameras.VcamCloseUp", engine::Behaviour)

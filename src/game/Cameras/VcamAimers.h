@@ -65,6 +65,19 @@ protected:
     engine::Ref<VcamSimpleCutscene> vcamSimpleCutscene;
 };
 
+// Switches its camera on while the player cleans a dirt puddle.
+class VcamActivateDuringCleaning : public Quenlo::Utils::RequiresComponent<engine::VirtualCamera> {
+public:
+    void EnableVcam();
+    void DisableVcam();
+
+    static void Describe(engine::Schema<VcamActivateDuringCleaning>&) {}
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
 class VcamCloseUp : public Quenlo::Utils::RequiresComponent<engine::VirtualCamera> {
 public:
     void EnableVcam();

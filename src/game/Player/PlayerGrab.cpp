@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/game/ExtensionMethods.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelvesManager.h"
@@ -74,6 +75,8 @@ void PlayerGrab::Subscribe(bool add) {
     bind(UI::UITossButton::OnTossButtonPressed, kTossTop);
     bind(Singletons::MarketPhaseManager::OnMarketPhaseChanged, &PlayerGrab::OnMarketPhaseChanged);
     bind(Shelves::Shelf::OnShelfFilled, &PlayerGrab::CheckShouldThrowBox);
+    bind(Interactables::DirtClumpBehavior::OnPlayerCleaning, &PlayerGrab::HideGrabbedObjects);
+    bind(Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning, &PlayerGrab::ShowGrabbedObjects);
 }
 
 // Deactivation ends the grab routine mid-way; what it held is given back so the stack is not stuck.

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/game/CutscenePause.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Singletons/CameraManager.h"
@@ -56,6 +57,8 @@ void PlayerJoystickMovement::Subscribe(bool add) {
     bind(Cameras::CutscenePause::OnCutsceneEnded, &Movement::CutsceneEnded);
     bind(UI::UIUpgradeScreen::OnAnyUpgradeScreenOpened, &Movement::UpgradeScreenOpened);
     bind(UI::UIUpgradeScreen::OnAnyUpgradeScreenClosed, &Movement::UpgradeScreenClosed);
+    bind(Interactables::DirtClumpBehavior::OnPlayerCleaning, &Movement::OnPlayerCleaning);
+    bind(Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning, &Movement::OnPlayerStoppedCleaning);
 }
 
 void PlayerJoystickMovement::SetIsMoving(bool value) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Types.h"
 #include "src/game/InsideColliderTrigger.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerInteraction.h"
 #include "src/game/Player/PlayerJoystickMovement.h"
@@ -14,6 +15,13 @@ namespace {
 [[maybe_unused]] const bool playerLookupSet =
     (InsideColliderTrigger::SetPlayerLookup(
          [](const engine::SceneObject& object) -> engine::Component* { return object.GetComponent<PlayerManager>(); }),
+     true);
+// Dirt puddles sit below the player; this is where their cleaner goes.
+[[maybe_unused]] const bool turnLookupSet =
+    (Interactables::DirtClumpBehavior::SetPlayerTurnLookup([]() -> engine::Transform* {
+         auto* manager = PlayerManager::Instance();
+         return manager ? &manager->RotateTransform() : nullptr;
+     }),
      true);
 }  // namespace
 

@@ -15,8 +15,10 @@
 #include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
 #include "src/game/Cameras/FocusVcamBehavior.h"
 #include "src/game/Cameras/IntroVcam.h"
+#include "src/game/Cameras/VcamAimers.h"
 #include "src/game/Cameras/VcamSimpleCutscene.h"
 #include "src/game/Cameras/ZoomVcamBehavior.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Singletons/CameraManager.h"
 
 namespace {
@@ -271,6 +273,18 @@ TEST_F(CameraTest, AZoomDuringAZoomIsIgnored) {
     rt().StepSeconds(1.1, kFrame);
     EXPECT_EQ(CameraManager::ActiveVcam(), defaultVcam);
     EXPECT_EQ(toggled, (std::vector<std::string>{"Zoom", "Default"}));
+}
+
+TEST_F(CameraTest, TheCleaningCameraIsOnExactlyWhileThePlayerCleans) {
+    using Quenlo::Tillbrook::Interactables::DirtClumpBehavior;
+    auto& object = rt().CreateObject("Cleaning");
+    auto* vcam = object.AddComponent<engine::VirtualCamera>();
+    vcam->SetEnabled(false);
+    object.AddComponent<Quenlo::Tillbrook::Cameras::VcamActivateDuringCleaning>();
+    DirtClumpBehavior::OnPlayerCleaning.Invoke();
+    EXPECT_TRUE(vcam->Enabled());
+    DirtClumpBehavior::OnPlayerStoppedCleaning.Invoke();
+    EXPECT_FALSE(vcam->Enabled());
 }
 
 TEST_F(CameraTest, GroundAxesDoNotDependOnTheCamerasPitch) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "PlayerFixture.h"
+#include "engine/render/Renderer.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelvesManager.h"
 
@@ -110,6 +112,32 @@ TEST_F(PlayerTest, StandingAtAShelfWithAStackFillsItAndThrowsTheBoxesNoShelfCanT
     EXPECT_EQ(thrown, (std::vector<BoxBehavior*>{boxes[1], boxes[0]})) << "no apple shelf has room: top first";
     EXPECT_EQ(grab->NumberOfItemsOnHand(), 0);
     EXPECT_FALSE(interaction->IsInInteraction());
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+TEST_F(PlayerTest, CleaningHidesTheStackAndSlowsTheWalkUntilThePlayerStops) {
+    LoadMarket();
+    PickUp(2);
+    ASSERT_EQ(grab->NumberOfItemsOnHand(), 2);
+    auto visible = [&] {
+        int n = 0;
+        for (auto* r : grab->grabbedObjectParent->GetComponentsInChildren<engine::Renderer>()) n += r->Enabled();
+        return n;
+    };
+    const int shown = visible();
+    ASSERT_GT(shown, 0);
+    Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnPlayerCleaning.Invoke();
+    EXPECT_TRUE(movement->IsCleaning());
+    EXPECT_EQ(visible(), 0);
+    EXPECT_EQ(grab->NumberOfItemsOnHand(), 2);  // hidden, still carried
+    Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning.Invoke();
+    EXPECT_FALSE(movement->IsCleaning());
+    EXPECT_EQ(visible(), shown);
 }
 
 }  // namespace
