@@ -14,6 +14,13 @@ namespace Quenlo::Tillbrook::Grids {
 using Interactables::ExpansionBuyable;
 using Sectors::BuyableSectorBehavior;
 
+namespace {
+// The stock areas and the sectors sit below the grid and ask it through ISectorGrid.
+Interactables::ISectorGrid* CurrentGrid() { return MarketGrid::Instance(); }
+[[maybe_unused]] const bool queriesSet =
+    (Interactables::ISectorGrid::SetQueries(&CurrentGrid, &MarketGrid::IsSectorUnlock), true);
+}  // namespace
+
 void MarketGrid::Awake() { ExpansionBuyable::OnAnyExpansion.Add(this, &MarketGrid::HandleExpansion); }
 
 void MarketGrid::OnDestroy() { ExpansionBuyable::OnAnyExpansion.Remove(this, &MarketGrid::HandleExpansion); }

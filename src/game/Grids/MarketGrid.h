@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/Grid.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Schema.h"
 #include "src/Quenlo.Inputs/Utils/Singleton.h"
+#include "src/game/Interactables/ISectorGrid.h"
 
 namespace Quenlo::Bank {
 class Resource;
@@ -23,15 +23,14 @@ namespace Quenlo::Tillbrook::Grids {
 
 class MarketCell;
 
-class MarketGrid : public Quenlo::Inputs::Utils::Singleton<MarketGrid> {
+class MarketGrid : public Quenlo::Inputs::Utils::Singleton<MarketGrid>, public Interactables::ISectorGrid {
 public:
     engine::Ref<engine::Grid> grid;
     std::vector<engine::Ref<MarketCell>> cells;
 
-    static inline engine::Event<Quenlo::Bank::Resource*> OnSectorUnlock;
+    // OnSectorUnlock is the stock areas' and sectors' event (ISectorGrid).
 
-    // The sector product of the cell under a world position.
-    bool TryGetResourceFromPosition(const engine::Vec3& position, Quenlo::Bank::Resource*& resource) const;
+    bool TryGetResourceFromPosition(const engine::Vec3& position, Quenlo::Bank::Resource*& resource) const override;
     // Open when its sector expansion is paid off, or when no sector expansion holds that product.
     static bool IsSectorUnlock(const Quenlo::Bank::Resource* resource);
     void UnlockSector(Quenlo::Bank::Resource* resource);

@@ -6,9 +6,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Types.h"
-#include "src/game/Grids/MarketGrid.h"
 #include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Interactables/BoxSpawnSpot.h"
+#include "src/game/Interactables/ISectorGrid.h"
 #include "src/game/Interactables/ShelfDemand.h"
 #include "src/game/Singletons/BoxesManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
@@ -57,7 +57,7 @@ void BoxSpawnArea::Awake() {
     BoxBehavior::OnAnyBoxDestroyed.Add(this, &BoxSpawnArea::BoxWasDestroyed);
     ShelfDemand::OnShelfFillIsLow.Add(this, &BoxSpawnArea::CheckForNeedBoxEvent);
     ShelfDemand::OnShelfFilled.Add(this, &BoxSpawnArea::CheckForNoLongerNeedsBoxEvent);
-    Grids::MarketGrid::OnSectorUnlock.Add(this, &BoxSpawnArea::Unlocked);
+    ISectorGrid::OnSectorUnlock.Add(this, &BoxSpawnArea::Unlocked);
 }
 
 void BoxSpawnArea::Start() {
@@ -71,7 +71,7 @@ void BoxSpawnArea::OnDestroy() {
     BoxBehavior::OnAnyBoxDestroyed.Remove(this, &BoxSpawnArea::BoxWasDestroyed);
     ShelfDemand::OnShelfFillIsLow.Remove(this, &BoxSpawnArea::CheckForNeedBoxEvent);
     ShelfDemand::OnShelfFilled.Remove(this, &BoxSpawnArea::CheckForNoLongerNeedsBoxEvent);
-    Grids::MarketGrid::OnSectorUnlock.Remove(this, &BoxSpawnArea::Unlocked);
+    ISectorGrid::OnSectorUnlock.Remove(this, &BoxSpawnArea::Unlocked);
     for (auto& carried : boxesOnPlayerHands)
         if (auto* box = carried.box.Get()) box->OnThrown.Remove(carried.thrown);
     Singletons::BoxesManager::RemoveBoxSpawnAreaFromList(this);
@@ -83,7 +83,7 @@ bool BoxSpawnArea::CheckUnlockValues() {
         Owner().SetActive(false);
         return false;
     }
-    const bool unlocked = Grids::MarketGrid::IsSectorUnlock(resources.front().Get());
+    const bool unlocked = ISectorGrid::IsSectorUnlock(resources.front().Get());
     Owner().SetActive(unlocked);
     return unlocked;
 }

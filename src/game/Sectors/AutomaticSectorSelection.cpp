@@ -1,23 +1,19 @@
 #include "src/game/Sectors/AutomaticSectorSelection.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
-#include "src/game/Grids/MarketGrid.h"
+#include "src/game/Interactables/ISectorGrid.h"
 #include "src/game/Sectors/ISector.h"
 
 namespace Quenlo::Market::Sectors {
 
-using Quenlo::Tillbrook::Grids::MarketGrid;
+using Quenlo::Tillbrook::Interactables::ISectorGrid;
 
 void AutomaticSectorSelection::UpdateWithGrid() {
-    auto* grid = MarketGrid::Instance();
-    if (!grid)
-        if (auto* runtime = engine::Runtime::CurrentOrNull()) grid = runtime->FindFirstObjectOfType<MarketGrid>();
-    if (grid) UpdateWithGrid(*grid);
+    if (auto* grid = ISectorGrid::Current()) UpdateWithGrid(*grid);
 }
 
-void AutomaticSectorSelection::UpdateWithGrid(MarketGrid& grid) {
+void AutomaticSectorSelection::UpdateWithGrid(const ISectorGrid& grid) {
     Quenlo::Bank::Resource* sector = nullptr;
     if (!grid.TryGetResourceFromPosition(Owner().GetTransform().Position(), sector) || !sector) return;
     for (auto* changed : Owner().GetComponents<IChangedSector>()) changed->OnChangedSector(sector);

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Schema.h"
 
-namespace Quenlo::Tillbrook::Grids {
-class MarketGrid;
+namespace Quenlo::Tillbrook::Interactables {
+class ISectorGrid;
 }
 
 namespace Quenlo::Market::Sectors {
@@ -15,7 +15,7 @@ class AutomaticSectorSelection : public engine::Behaviour {
 public:
     // With the scene's grid; nothing without one.
     void UpdateWithGrid();
-    void UpdateWithGrid(Quenlo::Tillbrook::Grids::MarketGrid& grid);
+    void UpdateWithGrid(const Quenlo::Tillbrook::Interactables::ISectorGrid& grid);
 
     static void Describe(engine::Schema<AutomaticSectorSelection>&) {}
 

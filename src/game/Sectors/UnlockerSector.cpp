@@ -1,21 +1,21 @@
 #include "src/game/Sectors/UnlockerSector.h"
 
 #include "engine/core/Types.h"
-#include "src/game/Grids/MarketGrid.h"
+#include "src/game/Interactables/ISectorGrid.h"
 
 namespace Quenlo::Market {
 
-using Quenlo::Tillbrook::Grids::MarketGrid;
+using Quenlo::Tillbrook::Interactables::ISectorGrid;
 
 void UnlockerSector::Awake() {
-    MarketGrid::OnSectorUnlock.Add(this, &UnlockerSector::OnUnlockSector);
+    ISectorGrid::OnSectorUnlock.Add(this, &UnlockerSector::OnUnlockSector);
     Quenlo::Bank::Resource* sector = nullptr;
-    if (auto* grid = MarketGrid::Instance();
+    if (auto* grid = ISectorGrid::Current();
         grid && grid->TryGetResourceFromPosition(Owner().GetTransform().Position(), sector) && sector)
         resource.Reset(sector);
 }
 
-void UnlockerSector::OnDestroy() { MarketGrid::OnSectorUnlock.Remove(this, &UnlockerSector::OnUnlockSector); }
+void UnlockerSector::OnDestroy() { ISectorGrid::OnSectorUnlock.Remove(this, &UnlockerSector::OnUnlockSector); }
 
 engine::Routine UnlockerSector::RefreshNextFrame() {
     co_await engine::NextFrame{};
@@ -23,12 +23,12 @@ engine::Routine UnlockerSector::RefreshNextFrame() {
 }
 
 void UnlockerSector::OnUnlockSector(Quenlo::Bank::Resource* sector) {
-    if (MarketGrid::Instance() && resource && resource.Get() == sector) UpdateUnlocks(sector);
+    if (ISectorGrid::Current() && resource && resource.Get() == sector) UpdateUnlocks(sector);
 }
 
 void UnlockerSector::UpdateUnlocks(Quenlo::Bank::Resource* sector) {
-    if (!MarketGrid::Instance() || !resource) return;
-    const bool open = MarketGrid::IsSectorUnlock(sector);
+    if (!ISectorGrid::Current() || !resource) return;
+    const bool open = ISectorGrid::IsSectorUnlock(sector);
     for (auto& object : enableOnUnlock)
         if (auto* o = object.Get()) o->SetActive(open);
     onUpdateUnlock.Invoke();
