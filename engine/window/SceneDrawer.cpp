@@ -38,12 +38,14 @@ layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vShadow;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(iModel))) * aNormal;
     vUV = aUV;
     vColor = iColor;
@@ -55,6 +57,7 @@ void main() {
 
 const char* kSceneFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUV;
 in vec4 vColor;
 in vec3 vEmission;
@@ -67,6 +70,14 @@ uniform int uTextured;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+// Point and spot lights: position and range; direction and the cosines of the cone's edge and of where it
+// starts to soften (a point light: cosines below -1); colour times intensity.
+const int kMaxLights = 8;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[kMaxLights];
+uniform vec4 uLightDirCone[kMaxLights];
+uniform vec3 uLightColors[kMaxLights];
+uniform float uLightSoft[kMaxLights];
 out vec4 fragColor;
 float Lit() {
     if (uShadows == 0) return 1.0;
@@ -85,7 +96,17 @@ void main() {
     vec3 color = base.rgb;
     if (uMode == 0) {
         float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        color = base.rgb * (uAmbient + uLightColor * facing * Lit());
+        vec3 light = uAmbient + uLightColor * facing * Lit();
+        vec3 n = normalize(vNormal);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 toLight = uLightPosRange[i].xyz - vWorld;
+            float d = length(toLight);
+            float fade = clamp(1.0 - d / uLightPosRange[i].w, 0.0, 1.0);
+            vec3 l = toLight / max(d, 1e-4);
+            float cone = smoothstep(uLightDirCone[i].w, uLightSoft[i], dot(-l, uLightDirCone[i].xyz));
+            light += uLightColors[i] * max(dot(n, l), 0.0) * fade * fade * cone;
+        }
+        color = base.rgb * light;
     }
     fragColor = vec4(color + vEmission, base.a);
 }
@@ -434,9 +455,33 @@ void SceneDrawer::DrawCameras(const RenderRegistry& registry, int width, int hei
         if (sun->shadows) DrawShadowMap();
     }
     ambient_ = registry.ambientColor;
+    CollectLocalLights(registry);
     for (Camera* camera : Camera::CamerasInDrawOrder()) DrawCamera(*camera);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
+}
+
+void SceneDrawer::CollectLocalLights(const RenderRegistry& registry) {
+    localLights_.clear();
+    for (Light* light : registry.Lights()) {
+        if (light->type == LightType::Directional || light->intensity <= 0.f || light->range <= 0.f) continue;
+        if (!light->Owner().ActiveInHierarchy()) continue;
+        if (localLights_.size() == kMaxLocalLights) break;
+        LocalLight l;
+        const auto& t = light->GetTransform();
+        l.position = t.Position();
+        l.direction = glm::normalize(t.Forward());
+        l.range = light->range;
+        l.color = {light->color.r * light->intensity, light->color.g * light->intensity,
+                   light->color.b * light->intensity, 1};
+        if (light->type == LightType::Spot) {
+            const float half = glm::radians(std::clamp(light->spotAngle, 1.f, 179.f) * 0.5f);
+            l.cosOuter = std::cos(half);
+            // The outer fifth of the cone softens towards its edge.
+            l.cosInner = std::cos(half * 0.8f);
+        }
+        localLights_.push_back(l);
+    }
 }
 
 void SceneDrawer::UseLitProgram(const Mat4& viewProjection) {
@@ -449,6 +494,21 @@ void SceneDrawer::UseLitProgram(const Mat4& viewProjection) {
     glUniform3f(glGetUniformLocation(lit_, "uLightDirection"), lightDirection_.x, lightDirection_.y, lightDirection_.z);
     glUniform3f(glGetUniformLocation(lit_, "uLightColor"), lightColor_.r, lightColor_.g, lightColor_.b);
     glUniform3f(glGetUniformLocation(lit_, "uAmbient"), ambient_.r, ambient_.g, ambient_.b);
+    const auto count = static_cast<GLsizei>(localLights_.size());
+    glUniform1i(glGetUniformLocation(lit_, "uLightCount"), count);
+    if (count > 0) {
+        std::vector<float> posRange, dirCone, colors, soft;
+        for (const auto& l : localLights_) {
+            posRange.insert(posRange.end(), {l.position.x, l.position.y, l.position.z, l.range});
+            dirCone.insert(dirCone.end(), {l.direction.x, l.direction.y, l.direction.z, l.cosOuter});
+            colors.insert(colors.end(), {l.color.r, l.color.g, l.color.b});
+            soft.push_back(l.cosInner);
+        }
+        glUniform4fv(glGetUniformLocation(lit_, "uLightPosRange"), count, posRange.data());
+        glUniform4fv(glGetUniformLocation(lit_, "uLightDirCone"), count, dirCone.data());
+        glUniform3fv(glGetUniformLocation(lit_, "uLightColors"), count, colors.data());
+        glUniform1fv(glGetUniformLocation(lit_, "uLightSoft"), count, soft.data());
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);

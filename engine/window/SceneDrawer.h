@@ -45,6 +45,7 @@ private:
     void DrawBatches(const std::vector<Batch>& batches, GLuint program);
     void DrawOutlinePass(const Item& item, const Mat4& viewProjection, float width, float height);
     void DrawDebugShapes(const Mat4& viewProjection);
+    void CollectLocalLights(const RenderRegistry& registry);
     void UseLitProgram(const Mat4& viewProjection);
 
     GpuResources& gpu_;
@@ -57,6 +58,17 @@ private:
     Vec3 lightDirection_{0, -1, 0};
     Color lightColor_ = Color::Black();
     Color ambient_ = Color::Black();
+    // The first few enabled point and spot lights, lit forward in the one lit pass.
+    static constexpr size_t kMaxLocalLights = 8;
+    struct LocalLight {
+        Vec3 position{0.f};
+        Vec3 direction{0.f, 0.f, 1.f};
+        float range = 10.f;
+        Color color = Color::Black();
+        float cosOuter = -2.f;  // a point light: every direction is inside the cone
+        float cosInner = -1.5f;
+    };
+    std::vector<LocalLight> localLights_;
     std::vector<Item> items_;
     std::vector<InstanceData> scratch_;
     int drawCalls_ = 0, instances_ = 0;

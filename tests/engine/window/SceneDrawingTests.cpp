@@ -4,6 +4,7 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/window/WindowFixture.h"
 
@@ -30,6 +31,37 @@ TEST_F(WindowTest, RedCubeReadsRedAtItsCentreAndTheClearColourAtACorner) {
     camera.cullingMask = ~(1 << 3);
     Frames();
     EXPECT_TRUE(Near(Pixel(centre), {0, 0, 1, 1})) << Pixel(centre);
+}
+
+TEST_F(WindowTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
+    Camera& camera = MakeCamera({0, 0, 0, 1});
+    RenderRegistry::Of(rt()).ambientColor = Color::Black();  // only the two lights show
+    SceneObject& wall = MakeMesh("Wall", PrimitiveShape::Box, {0, 0, 5}, MakeMaterial({1, 1, 1, 1}));
+    wall.GetTransform().SetLocalScale({8, 8, 0.1f});
+    auto& lamp = rt().CreateObject("Lamp");
+    lamp.GetTransform().SetPosition({-1.5f, 0, 4.f});
+    auto* point = lamp.AddComponent<Light>();
+    point->type = LightType::Point;
+    point->range = 2.f;
+    auto& spotObject = rt().CreateObject("Spot");
+    spotObject.GetTransform().SetPosition({1.5f, 0, 2.f});  // looks along +z, onto the wall
+    auto* spot = spotObject.AddComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->range = 6.f;
+    spot->spotAngle = 20.f;
+    spot->color = {1, 0, 0, 1};
+    Frames();
+    auto at = [&](Vec3 p) { return Pixel(Vec2(camera.WorldToScreenPoint(p))); };
+    EXPECT_GT(at({-1.5f, 0, 4.95f}).g, 0.15f) << at({-1.5f, 0, 4.95f});        // under the lamp
+    EXPECT_LT(at({-1.5f, 2.5f, 4.95f}).g, 0.05f) << at({-1.5f, 2.5f, 4.95f});  // out of its range
+    EXPECT_GT(at({1.5f, 0, 4.95f}).r, 0.15f) << at({1.5f, 0, 4.95f});          // inside the cone, in its colour
+    EXPECT_LT(at({1.5f, 0, 4.95f}).g, 0.05f) << at({1.5f, 0, 4.95f});
+    EXPECT_LT(at({1.5f, 1.5f, 4.95f}).r, 0.05f) << at({1.5f, 1.5f, 4.95f});  // in range, outside the cone
+
+    // A light switched off leaves its spot dark.
+    point->SetEnabled(false);
+    Frames();
+    EXPECT_LT(at({-1.5f, 0, 4.95f}).g, 0.05f) << at({-1.5f, 0, 4.95f});
 }
 
 TEST_F(WindowTest, TheCameraFollowsItsTransformEachFrame) {
