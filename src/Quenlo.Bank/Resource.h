@@ -108,8 +108,8 @@ public:
     // The HUD anchor: cached once found; looked up again while none exists.
     Quenlo::Bank::UIResourceComponent* UIResourceComponent();
 
-private:
-    // A callback that applies the change once, on its first call or when the last copy is released.
+    // A callback that applies the change once, on its first call or when the last copy is released: what an
+    // effect that pays on arrival is handed, so a torn-down effect loses no money.
     Action PendingChange(int32_t count, bool gain);
 };
 
