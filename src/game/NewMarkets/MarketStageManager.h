@@ -13,6 +13,7 @@
 #include "src/Quenlo.Upgrades/Attributes.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/Quenlo.Utils/Singleton.h"
+#include "src/game/MarketStageEvents.h"
 
 namespace Quenlo::Tillbrook::NewMarkets {
 
@@ -24,8 +25,8 @@ public:
     engine::Ref<Quenlo::Upgrades::Upgrade> marketUpgrade;
     engine::Ref<Quenlo::Upgrades::StringAttribute> marketScenesAttribute;
 
-    static inline engine::Event<> OnProgressReset;
-    static inline engine::Event<> OnTransitionStart;
+    static inline engine::Event<>& OnProgressReset = MarketStageEvents::OnProgressReset;
+    static inline engine::Event<>& OnTransitionStart = MarketStageEvents::OnTransitionStart;
 
     static bool IsManagerInvalid() { return !InstanceIsValid(); }
     // -1 without a manager (or without its upgrade).
