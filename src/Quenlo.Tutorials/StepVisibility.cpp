@@ -43,7 +43,11 @@ void ShowDuringStep::TearDown() {
     }
 }
 
-void ShowDuringStep::StartStep() { EnableTarget(); }
+void ShowDuringStep::StartStep() {
+    // A step whose behaviour found it done at its start has ended inside that start, before this runs.
+    if (auto* s = step.Get(); s && s->IsComplete() && !existsAfterStep) return;
+    EnableTarget();
+}
 
 void ShowDuringStep::EndStep() {
     if (!existsAfterStep) DisableTarget();
@@ -65,7 +69,10 @@ void HideDuringStep::UpdateStep() {
         EnableTarget();
 }
 
-void HideDuringStep::StartStep() { DisableTarget(); }
+void HideDuringStep::StartStep() {
+    if (auto* s = step.Get(); s && s->IsComplete()) return;  // ended inside its own start
+    DisableTarget();
+}
 void HideDuringStep::EndStep() { EnableTarget(); }
 
 void ShowChildrenDuringStep::EnableTarget() { SetChildrenActive(Owner(), true); }

@@ -76,6 +76,21 @@ TEST_P(StepVisibility, FollowsItsStep) {
     EXPECT_EQ(c.kind == 2 ? child->ActiveSelf() : again.Owner().ActiveSelf(), c.done) << c.name << ": next run";
 }
 
+// A behaviour that finds its step already done ends it inside the step's start, before the shower hears it.
+TEST_P(StepVisibility, AStepEndedInsideItsOwnStartLeavesTheAfterState) {
+    const auto& c = GetParam();
+    engine::SceneObject* child = nullptr;
+    Keep(Cashier()->OnStart.Add([this] { main->AdvanceStep(); }));
+    ShowDuringStep* shower = &Make(child);
+    main->StartTutorial();
+    Live(*shower);
+    rt().StepFrames(1);
+    main->AdvanceStep();
+    ASSERT_TRUE(main->IsDone());
+    EXPECT_EQ(c.kind == 2 ? child->ActiveSelf() && shower->Owner().ActiveSelf() : shower->Owner().ActiveSelf(), c.after)
+        << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StepVisibility,
     ::testing::Values(VisibilityCase{"show", 0, false, false, false, true, false, false},

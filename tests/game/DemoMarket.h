@@ -9,6 +9,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Runtime.h"
+#include "src/Quenlo.Tutorials/Tutorial.h"
 
 namespace markettest {
 
@@ -19,14 +20,31 @@ inline void LoadDemoContent(engine::Runtime& rt) {
     ASSERT_TRUE(db.LoadContent(content)) << db.Problems()[0].Text();
 }
 
-inline void LoadDemoMarket(engine::Runtime& rt) {
+// How the market's own tutorials stand when a test loads the demo.
+enum class Tutorials {
+    // Done, as for a returning player: the tests of other features measure the market without the
+    // tutorial's extra customers, held avatar and hints.
+    Done,
+    // As stored: from an empty data folder, the first run's tutorial plays.
+    AsStored,
+};
+
+inline void FinishMarketTutorials(engine::Runtime& rt) {
+    auto& db = rt.Service<engine::AssetDatabase>();
+    for (const char* id : {"tutorials.market", "tutorials.upgrade", "tutorials.helpCashier"})
+        if (auto* t = db.Find<Quenlo::Tutorials::Tutorial>(id); t && !t->IsDone()) t->SetIndex(t->StepCount());
+}
+
+inline void LoadDemoMarket(engine::Runtime& rt, Tutorials tutorials = Tutorials::Done) {
     LoadDemoContent(rt);
+    if (tutorials == Tutorials::Done) FinishMarketTutorials(rt);
     rt.Service<engine::SceneLoader>().LoadScene("Market1");
     rt.StepSeconds(3.5, 1.0 / 60.0);
 }
 
-inline void LoadDemoFromStart(engine::Runtime& rt) {
+inline void LoadDemoFromStart(engine::Runtime& rt, Tutorials tutorials = Tutorials::Done) {
     LoadDemoContent(rt);
+    if (tutorials == Tutorials::Done) FinishMarketTutorials(rt);
     rt.Service<engine::SceneLoader>().LoadScene(0);
     auto inMarket = [&rt] { return rt.ActiveScene() && rt.ActiveScene()->Name() == "Market1"; };
     for (double t = 0; t < 60.0 && !inMarket(); t += 0.02) rt.Step(0.02);
