@@ -12,8 +12,8 @@
 #include "src/Quenlo.Monetizations/Ad.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/Quenlo.Utils/Singleton.h"
-#include "src/game/Ads/MonetizationParameters.h"
 #include "src/game/Singletons/EMarketPhase.h"
+#include "src/game/Singletons/MonetizationParameters.h"
 
 namespace Quenlo::Upgrades {
 class Upgrade;

@@ -10,8 +10,8 @@
 #include "engine/core/Schema.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Upgrades/Attributes.h"
-#include "src/game/Interactables/ExpansionSet.h"
 #include "src/game/Sheets/BaseSheetsData.h"
+#include "src/game/Singletons/ExpansionSet.h"
 
 namespace Quenlo::Tillbrook {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Types.h"
-#include "src/game/Interactables/BoxSpawnArea.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 
@@ -14,16 +13,16 @@ bool BoxesManager::SetUp() {
     return true;
 }
 
-bool BoxesManager::AddBoxSpawnAreaToList(Interactables::BoxSpawnArea* area) {
+bool BoxesManager::AddBoxSpawnAreaToList(const engine::Ref<Interactables::BoxSpawnArea>& area) {
     auto* manager = Instance();
     if (!manager || !area) return false;
     auto& list = manager->spawnAreas;
     if (std::find(list.begin(), list.end(), area) != list.end()) return false;
-    list.emplace_back(area);
+    list.push_back(area);
     return true;
 }
 
-bool BoxesManager::RemoveBoxSpawnAreaFromList(Interactables::BoxSpawnArea* area) {
+bool BoxesManager::RemoveBoxSpawnAreaFromList(const engine::Ref<Interactables::BoxSpawnArea>& area) {
     auto* manager = Instance();
     if (!manager || !area) return false;
     auto& list = manager->spawnAreas;

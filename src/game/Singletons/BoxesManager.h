@@ -15,8 +15,9 @@ namespace Quenlo::Tillbrook::Singletons {
 
 class BoxesManager : public Quenlo::Utils::Singleton<BoxesManager> {
 public:
-    static bool AddBoxSpawnAreaToList(Interactables::BoxSpawnArea* area);
-    static bool RemoveBoxSpawnAreaFromList(Interactables::BoxSpawnArea* area);
+    // An area passes itself; the handle is made on its side, as this floor library cannot name its type.
+    static bool AddBoxSpawnAreaToList(const engine::Ref<Interactables::BoxSpawnArea>& area);
+    static bool RemoveBoxSpawnAreaFromList(const engine::Ref<Interactables::BoxSpawnArea>& area);
     // No manager, or no list.
     static bool InstanceOrListAreInvalid() { return Instance() == nullptr; }
     const std::vector<engine::Ref<Interactables::BoxSpawnArea>>& SpawnAreas() const { return spawnAreas; }

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Types.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
-#include "src/game/Interactables/ExpansionBuyable.h"
-#include "src/game/Sectors/BuyableSectorBehavior.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 
-using Interactables::EExpansionTypes;
+using Kind = IExpansionAccess::Kind;
 
 namespace {
 bool EnablingTutorialDone(const ExpansionManager& manager) {
@@ -34,9 +31,8 @@ bool ExpansionManager::SetUp() {
 
 void ExpansionManager::OnEnable() {
     buyableBehaviorBases.clear();
-    if (auto* runtime = engine::Runtime::CurrentOrNull())
-        for (auto* expansion : runtime->FindObjectsOfType<ExpansionBuyable>(true))
-            buyableBehaviorBases.emplace_back(expansion);
+    if (access)
+        for (auto* expansion : access->Find(true)) buyableBehaviorBases.push_back(access->RefTo(expansion));
 }
 
 Quenlo::Tutorials::Step* ExpansionManager::EnableExpansionsAfterStep() {
@@ -60,7 +56,9 @@ int32_t ExpansionManager::GetExpansionCost(int32_t expansionOrder) {
 }
 
 bool ExpansionManager::IsExpansionUnlocked(const ExpansionBuyable* expansion) {
-    return expansion && (expansion->UnlockIndex() < 0 || NumberOfAllExpansionsBought() >= expansion->UnlockIndex());
+    if (!expansion || !access) return false;
+    const int32_t unlockIndex = access->UnlockIndex(*expansion);
+    return unlockIndex < 0 || NumberOfAllExpansionsBought() >= unlockIndex;
 }
 
 bool ExpansionManager::ListIsInvalid() {
@@ -78,8 +76,8 @@ int32_t ExpansionManager::NumberOfAvailableExpansions() {
 }
 
 void ExpansionManager::AddExpansion(ExpansionBuyable* expansion) {
-    if (ListIsInvalid() || !expansion) return;
-    Instance()->listOfAvailableExpansions.emplace_back(expansion);
+    if (ListIsInvalid() || !expansion || !access) return;
+    Instance()->listOfAvailableExpansions.push_back(access->RefTo(expansion));
 }
 
 bool ExpansionManager::RemoveExpansion(ExpansionBuyable* expansion) {
@@ -92,17 +90,18 @@ bool ExpansionManager::RemoveExpansion(ExpansionBuyable* expansion) {
 }
 
 void ExpansionManager::BoughtExpansion(ExpansionBuyable* expansion, bool boughtNow) {
-    if (ListIsInvalid() || !expansion) return;
+    if (ListIsInvalid() || !expansion || !access) return;
     auto* manager = Instance();
     RemoveExpansion(expansion);
-    if (expansion->ExpansionType() == EExpansionTypes::Shelf) manager->boughtShelves += 1;
-    if (dynamic_cast<Sectors::BuyableSectorBehavior*>(expansion)) {
+    const Kind kind = access->KindOf(*expansion);
+    if (kind == Kind::Shelf) manager->boughtShelves += 1;
+    if (kind == Kind::Sector) {
         manager->boughtSectors += 1;
         if (auto* upgrade = manager->sectorExpansionUpgrade.Get(); upgrade && boughtNow) upgrade->IncreaseLevel();
     }
-    if (expansion->ExpansionType() == EExpansionTypes::Market && boughtNow)
+    if (kind == Kind::Market && boughtNow)
         if (auto* upgrade = manager->sectorExpansionUpgrade.Get()) upgrade->IncreaseLevel();
-    if (!expansion->ExpansionDoesntCountTowardsUnlocks()) manager->allExpansionsBought += 1;
+    if (access->CountsTowardsUnlocks(*expansion)) manager->allExpansionsBought += 1;
     OnAnyExpansionBought.Invoke();
     OnExpansionBought.Invoke(expansion);
 }
@@ -131,7 +130,7 @@ void ExpansionManager::SetNumberOfAllExpansionsBought(int32_t value) {
 
 int32_t ExpansionManager::ExpansionCount() const {
     return static_cast<int32_t>(std::count_if(buyableBehaviorBases.begin(), buyableBehaviorBases.end(),
-                                              [](auto& e) { return e && !e->ExpansionDoesntCountTowardsUnlocks(); }));
+                                              [](auto& e) { return e && access->CountsTowardsUnlocks(*e); }));
 }
 
 int32_t ExpansionManager::TotalExpansionsInMarket() {
@@ -151,7 +150,7 @@ int32_t ExpansionManager::GetMaxExpansionCost() {
     int32_t largest = 0;
     for (auto& ref : manager->listOfAvailableExpansions)
         if (auto* expansion = ref.Get(); expansion && IsExpansionUnlocked(expansion))
-            largest = std::max(largest, expansion->Cost());
+            largest = std::max(largest, access->Cost(*expansion));
     const int32_t stored = manager->largestExpansionValue->Value();
     manager->largestExpansionValue->SetValue(std::max(largest, stored));
     if (largest != 0) return largest;
@@ -159,13 +158,12 @@ int32_t ExpansionManager::GetMaxExpansionCost() {
 }
 
 int32_t ExpansionManager::GetNextBuyableExpansions(int32_t amount, std::vector<ExpansionBuyable*>& result) {
-    auto* runtime = engine::Runtime::CurrentOrNull();
-    auto all = runtime ? runtime->FindObjectsOfType<ExpansionBuyable>() : std::vector<ExpansionBuyable*>{};
+    auto all = access ? access->Find(false) : std::vector<ExpansionBuyable*>{};
     result.assign(all.size(), nullptr);
     int32_t copied = 0;
     for (auto* expansion : all) {
         if (amount > 0 && copied >= amount) break;
-        if (expansion->CostRemaining() > 0) result[static_cast<size_t>(copied++)] = expansion;
+        if (access->CostRemaining(*expansion) > 0) result[static_cast<size_t>(copied++)] = expansion;
     }
     return copied;
 }
@@ -176,8 +174,8 @@ void ExpansionManager::OpenAllExpansions() {
     if (!order || !manager) return;
     auto expansions = manager->buyableBehaviorBases;  // a copy: rebuilds change the scene
     for (auto& ref : expansions)
-        if (auto* expansion = ref.Get(); expansion && expansion->ExpansionType() != EExpansionTypes::Market)
-            expansion->ExpandImmediatly();
+        if (auto* expansion = ref.Get(); expansion && access->KindOf(*expansion) != Kind::Market)
+            access->ExpandImmediately(*expansion);
 }
 
 void ExpansionManager::ResetAllExpansions() {
@@ -185,7 +183,7 @@ void ExpansionManager::ResetAllExpansions() {
     if (!list || list->empty()) return;
     auto expansions = *list;
     for (auto it = expansions.rbegin(); it != expansions.rend(); ++it)
-        if (auto* expansion = it->Get()) expansion->ResetExpansion();
+        if (auto* expansion = it->Get()) access->Reset(*expansion);
 }
 
 void ExpansionManager::Describe(engine::Schema<ExpansionManager>& s) {

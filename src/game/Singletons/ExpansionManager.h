@@ -12,14 +12,34 @@
 #include "src/Quenlo.Tutorials/Step.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/Quenlo.Utils/Singleton.h"
-#include "src/game/Interactables/ExpansionSet.h"
 #include "src/game/PersistentValue.h"
+#include "src/game/Singletons/ExpansionSet.h"
 
 namespace Quenlo::Tillbrook::Interactables {
 class ExpansionBuyable;
 }
 
 namespace Quenlo::Tillbrook::Singletons {
+
+// What the manager reads of and asks of the expansions, which sit above it: their library hands this over
+// when it loads (without it there are no expansions to ask about).
+class IExpansionAccess {
+public:
+    using ExpansionBuyable = Interactables::ExpansionBuyable;
+    enum class Kind { Other, Shelf, Sector, Market };
+
+    virtual ~IExpansionAccess() = default;
+    // The expansions in the loaded scenes, in the order the runtime finds them.
+    virtual std::vector<ExpansionBuyable*> Find(bool includeInactive) const = 0;
+    virtual engine::Ref<ExpansionBuyable> RefTo(ExpansionBuyable* expansion) const = 0;
+    virtual Kind KindOf(const ExpansionBuyable& expansion) const = 0;
+    virtual int32_t UnlockIndex(const ExpansionBuyable& expansion) const = 0;
+    virtual int32_t Cost(const ExpansionBuyable& expansion) const = 0;
+    virtual int32_t CostRemaining(const ExpansionBuyable& expansion) const = 0;
+    virtual bool CountsTowardsUnlocks(const ExpansionBuyable& expansion) const = 0;
+    virtual void ExpandImmediately(ExpansionBuyable& expansion) const = 0;
+    virtual void Reset(ExpansionBuyable& expansion) const = 0;
+};
 
 class ExpansionManager : public Quenlo::Utils::Singleton<ExpansionManager> {
 public:
@@ -65,6 +85,8 @@ public:
 
     int32_t ExpansionCount() const;
 
+    static void SetAccess(const IExpansionAccess* value) { access = value; }
+
     static void Describe(engine::Schema<ExpansionManager>& s);
 
 protected:
@@ -79,6 +101,7 @@ private:
     std::unique_ptr<PersistentInt> largestExpansionValue;
     std::vector<engine::Ref<ExpansionBuyable>> buyableBehaviorBases;
     bool listCreated = false;
+    static inline const IExpansionAccess* access = nullptr;
 };
 
 }  // namespace Quenlo::Tillbrook::Singletons

@@ -9,8 +9,8 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Schema.h"
-#include "src/game/Ads/MonetizationParameters.h"
 #include "src/game/Singletons/EMarketPhase.h"
+#include "src/game/Singletons/MonetizationParameters.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 

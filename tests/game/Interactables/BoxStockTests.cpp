@@ -12,10 +12,10 @@
 #include "src/game/Grids/MarketGrid.h"
 #include "src/game/Interactables/BoxSpawnArea.h"
 #include "src/game/Interactables/BoxSpawnSpot.h"
-#include "src/game/Interactables/ExpansionSet.h"
 #include "src/game/Sectors/BuyableSectorBehavior.h"
 #include "src/game/Singletons/BoxesManager.h"
 #include "src/game/Singletons/ExpansionManager.h"
+#include "src/game/Singletons/ExpansionSet.h"
 
 namespace shelvestest {
 namespace {

@@ -19,10 +19,10 @@
 #include "src/game/ColliderHelper.h"
 #include "src/game/Grids/MarketGrid.h"
 #include "src/game/Interactables/BuyerHelper.h"
-#include "src/game/Interactables/ExpansionSet.h"
 #include "src/game/MiniIdles/MiniIdleBuyableBehaviour.h"
 #include "src/game/Sectors/BuyableSectorBehavior.h"
 #include "src/game/Singletons/ExpansionManager.h"
+#include "src/game/Singletons/ExpansionSet.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/TimerManager.h"
 

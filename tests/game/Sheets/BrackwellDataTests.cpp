@@ -9,9 +9,9 @@
 
 #include "../MarketFixture.h"
 #include "src/Quenlo.Upgrades/Attributes.h"
-#include "src/game/Interactables/ExpansionSet.h"
 #include "src/game/Products/ProductPricesComponent.h"
 #include "src/game/Sheets/BrackwellData.h"
+#include "src/game/Singletons/ExpansionSet.h"
 
 using Quenlo::Tillbrook::BrackwellData;
 using Quenlo::Tillbrook::Interactables::ExpansionSet;

@@ -1,4 +1,4 @@
-#include "src/game/Interactables/ExpansionSet.h"
+#include "src/game/Singletons/ExpansionSet.h"
 #include "engine/core/Types.h"
 
 namespace Quenlo::Tillbrook::Interactables {
