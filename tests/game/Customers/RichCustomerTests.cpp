@@ -17,10 +17,10 @@
 #include "src/game/Ads/RichCustomerSpawner.h"
 #include "src/game/Customers/RichCustomer.h"
 #include "src/game/Extras/SpawnAnimation.h"
-#include "src/game/Interactables/ExpansionSet.h"
 #include "src/game/MiniIdles/MiniIdleBuyableBehaviour.h"
 #include "src/game/Products/ProductPricesComponent.h"
 #include "src/game/Singletons/ExpansionManager.h"
+#include "src/game/Singletons/ExpansionSet.h"
 #include "src/game/UI/IndicatorCanvas.h"
 #include "src/game/UI/SpawnIndicatorInCanvas.h"
 
