@@ -1,6 +1,7 @@
 #include "src/game/SceneTransitionVisual.h"
 
 #include "engine/core/Types.h"
+#include "src/game/MarketStageEvents.h"
 #include "src/game/NewMarketVisual.h"
 
 namespace Quenlo::Tillbrook::Visual {
@@ -8,6 +9,7 @@ namespace Quenlo::Tillbrook::Visual {
 void SceneTransitionVisual::SetUp() {
     AnimatorVisualBase::SetUp();
     NewMarketVisual::OnAnyNewMarketVisualPlayed.Add(this, &SceneTransitionVisual::PlayOpenAnimation);
+    NewMarkets::MarketStageEvents::OnTransitionStart.Add(this, &SceneTransitionVisual::PlayCloseAnimation);
 }
 
 void SceneTransitionVisual::Start() {
@@ -16,6 +18,7 @@ void SceneTransitionVisual::Start() {
 
 void SceneTransitionVisual::OnDestroy() {
     NewMarketVisual::OnAnyNewMarketVisualPlayed.Remove(this, &SceneTransitionVisual::PlayOpenAnimation);
+    NewMarkets::MarketStageEvents::OnTransitionStart.Remove(this, &SceneTransitionVisual::PlayCloseAnimation);
 }
 
 void SceneTransitionVisual::PlayOpenAnimation() {

@@ -62,9 +62,9 @@ void ExpansionVisual::ValidateInEditor() {
     auto* label = expansionCoinText.Get();
     auto* parent = GetTransform().Parent();
     if (!autoRotateText || !label) return;
-    float a = std::fabs(parent ? parent->EulerAngles().y : 0.f);
-    // Euler angles read back in 0..360; a turn of -90 reads 270.
-    a = std::fmod(a, 360.f);
+    // The heading read in 0..360, so a turn of -90 reads 270.
+    float a = std::fmod(parent ? parent->EulerAngles().y : 0.f, 360.f);
+    if (a < 0.f) a += 360.f;
     const bool across = (a >= 45.f && a <= 175.f) || (a >= 265.f && a <= 315.f);
     label->GetTransform().SetEulerAngles({90.f, 0.f, across ? 90.f : 0.f});
 }

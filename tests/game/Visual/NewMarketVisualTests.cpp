@@ -4,6 +4,7 @@
 #include "engine/cameras/VirtualCamera.h"
 #include "src/Quenlo.SaveSystem/PersistentIntegerBehaviour.h"
 #include "src/Quenlo.Utils/GameEvent.h"
+#include "src/game/MarketStageEvents.h"
 #include "src/game/NewMarketVisual.h"
 #include "src/game/SceneTransitionVisual.h"
 #include "src/game/Singletons/CameraManager.h"
@@ -96,11 +97,11 @@ TEST_F(NewMarketVisualTest, AMaskSetToOpenEveryTimeOpensOnALaterVisitToo) {
     EXPECT_TRUE(Anim(*later.mask).IsTriggerSet("Open"));
 }
 
-TEST_F(NewMarketVisualTest, TheMaskClosesOnRequestWithItsOwnTrigger) {
+TEST_F(NewMarketVisualTest, TheMaskClosesWhenTheMoveToTheNextMarketBegins) {
     auto& mask = Animated("Mask", Controller({}, {"Open", "Close"}));
-    auto* visual = mask.AddComponent<SceneTransitionVisual>();
+    mask.AddComponent<SceneTransitionVisual>();
     rt().BringToLife(mask);
-    visual->PlayCloseAnimation();
+    Quenlo::Tillbrook::NewMarkets::MarketStageEvents::OnTransitionStart.Invoke();
     EXPECT_TRUE(Anim(mask).IsTriggerSet("Close"));
     EXPECT_FALSE(Anim(mask).IsTriggerSet("Open"));
 }
