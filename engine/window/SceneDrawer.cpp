@@ -182,7 +182,8 @@ InstanceData Instance(const Mat4& model, const Color& color, const Color& emissi
 }
 
 // Materials of these shaders draw an object's outline: the mask marks the object in the stencil buffer,
-// the fill draws the pushed-out shell where the mask did not mark.
+// the fill draws the pushed-out shell where the mask did not mark. Materials that share "_OutlineGroup"
+// (one outlined object's) share a stencil value, so one object's mask never hides another's outline.
 constexpr const char* kOutlineMaskShader = "Outline/Mask";
 constexpr const char* kOutlineFillShader = "Outline/Fill";
 
@@ -259,6 +260,7 @@ struct SceneDrawer::Item {
     enum class Pass { Mask = 0, Standard = 1, Fill = 2 } pass = Pass::Standard;
     GLenum depthFunction = GL_LEQUAL;
     float outlineWidth = 0.f;
+    int outlineGroup = 0;
     const GpuMesh* mesh = nullptr;
     const Material* material = nullptr;
     GLuint texture = 0;
@@ -382,6 +384,9 @@ void SceneDrawer::Collect(const RenderRegistry& registry) {
                 drawn.texture = gpu_.TextureFor(own.texture);
                 drawn.textured = own.texture != nullptr;
                 Color color = own.color;
+                if (m && (m->shader == kOutlineMaskShader || m->shader == kOutlineFillShader) &&
+                    m->HasFloat("_OutlineGroup"))
+                    drawn.outlineGroup = static_cast<int>(m->GetFloat("_OutlineGroup"));
                 if (m && m->shader == kOutlineMaskShader) {
                     drawn.pass = Item::Pass::Mask;
                 } else if (m && m->shader == kOutlineFillShader) {
@@ -525,6 +530,7 @@ void SceneDrawer::DrawCamera(Camera& camera) {
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClearStencil(0);
+    outlineGroups_.clear();
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: {
@@ -650,16 +656,20 @@ void SceneDrawer::DrawOutlinePass(const Item& item, const Mat4& viewProjection, 
     glEnable(GL_STENCIL_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    auto group = std::find(outlineGroups_.begin(), outlineGroups_.end(), item.outlineGroup);
+    if (group == outlineGroups_.end()) group = outlineGroups_.insert(outlineGroups_.end(), item.outlineGroup);
+    // Past 255 groups in one view the last value is shared.
+    const GLint ref = static_cast<GLint>(std::min<std::ptrdiff_t>(group - outlineGroups_.begin() + 1, 255));
     if (mask) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glStencilMask(0xFF);
-        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilFunc(GL_ALWAYS, ref, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     } else {
         glUniform2f(glGetUniformLocation(program, "uViewport"), width, height);
         glUniform1f(glGetUniformLocation(program, "uWidth"), item.outlineWidth);
         glStencilMask(0x00);
-        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     }
     scratch_.clear();

@@ -71,6 +71,8 @@ private:
     std::vector<LocalLight> localLights_;
     std::vector<Item> items_;
     std::vector<InstanceData> scratch_;
+    // The outline groups met in the current camera's draw; a group's stencil value is its index + 1.
+    std::vector<int> outlineGroups_;
     int drawCalls_ = 0, instances_ = 0;
 };
 

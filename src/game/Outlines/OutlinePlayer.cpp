@@ -69,6 +69,11 @@ void OutlinePlayer::Awake() {
     for (engine::Renderer* r : InActiveChildren<engine::Renderer>(Owner())) renderers.emplace_back(r);
     outlineMaskMaterial.Reset(PrivateCopy("Materials/OutlineMask", "OutlineMask (Instance)"));
     outlineFillMaterial.Reset(PrivateCopy("Materials/OutlineFill", "OutlineFill (Instance)"));
+    // One group per outlined object, so the window keeps each object's mask to its own outline.
+    static int32_t nextGroup = 0;
+    const float group = static_cast<float>(++nextGroup % (1 << 24));
+    outlineMaskMaterial->SetFloat("_OutlineGroup", group);
+    outlineFillMaterial->SetFloat("_OutlineGroup", group);
     LoadSmoothNormals();
     needsUpdate = true;
 }

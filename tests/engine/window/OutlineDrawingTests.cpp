@@ -101,5 +101,26 @@ TEST_F(OutlineDrawing, DepthTestsDecideWhatShowsThroughANearerShelf) {
     EXPECT_TRUE(Reddish(Pixel(centre))) << Pixel(centre);
 }
 
+// Each outlined object's mask keeps only its own outline off its body: an outlined shelf in front must not
+// hide the silhouette of the object behind it.
+TEST_F(OutlineDrawing, AnOutlinedShelfInFrontDoesNotHideTheSilhouetteBehindIt) {
+    Camera& camera = MakeCamera(kBlue);
+    OutlinedCube(4, 5, 0);  // silhouette only
+    mask->SetFloat("_OutlineGroup", 1);
+    fill->SetFloat("_OutlineGroup", 1);
+    SceneObject& shelf = MakeMesh("Shelf", PrimitiveShape::Box, {0, 0, 3}, MakeMaterial(kGrey));
+    shelf.GetTransform().SetLocalScale({2, 2, 0.2f});
+    auto* shelfMask = rt().CreateAsset<Material>("ShelfMask");
+    shelfMask->shader = "Outline/Mask";
+    shelfMask->renderQueue = 3000;
+    shelfMask->SetFloat("_ZTest", 8);
+    shelfMask->SetFloat("_OutlineGroup", 2);
+    auto* shelfRenderer = shelf.GetComponent<MeshRenderer>();
+    shelfRenderer->SetSharedMaterials({shelfRenderer->SharedMaterial(), shelfMask});
+    Frames();
+    const Vec2 centre(camera.WorldToScreenPoint({0, 0, 5}));
+    EXPECT_TRUE(Near(Pixel(centre), kYellow, 0.3f)) << Pixel(centre);
+}
+
 }  // namespace
 }  // namespace windowtest
