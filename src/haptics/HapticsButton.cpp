@@ -34,6 +34,14 @@ void HapticsButton::Click() {
 
 void VibrationTestManager::Describe(engine::Schema<VibrationTestManager>& s) {
     s.Field("vibration", &VibrationTestManager::vibration)
+        .Field("mode", &VibrationTestManager::mode)
+        .Field("type", &VibrationTestManager::type)
+        .Field("hapticType", &VibrationTestManager::hapticType)
+        .Field("tapAmount", &VibrationTestManager::tapAmount)
+        .Field("tapInterval", &VibrationTestManager::tapInterval)
+        .Field("duration", &VibrationTestManager::duration)
+        .Field("intensity", &VibrationTestManager::intensity)
+        .Field("sharpness", &VibrationTestManager::sharpness)
         .Method("OnTypeChanged", &VibrationTestManager::OnTypeChanged)
         .Method("OnModeChanged", &VibrationTestManager::OnModeChanged)
         .Method("OnHapticChanged", &VibrationTestManager::OnHapticChanged)

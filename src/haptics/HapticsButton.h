@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
 #include "src/haptics/VibrationData.h"
 
 namespace QenHaptics {
@@ -24,10 +26,18 @@ public:
 };
 
 // Each handler takes the value its control forwards: the selected index of a drop-down list, a slider's
-// value.
+// value. The controls are referenced for the panel's layout; content wires their changes to the handlers.
 class VibrationTestManager : public engine::Behaviour {
 public:
     VibrationData vibration;
+    engine::Ref<engine::ui::Dropdown> mode;
+    engine::Ref<engine::ui::Dropdown> type;
+    engine::Ref<engine::ui::Dropdown> hapticType;
+    engine::Ref<engine::ui::Slider> tapAmount;
+    engine::Ref<engine::ui::Slider> tapInterval;
+    engine::Ref<engine::ui::Slider> duration;
+    engine::Ref<engine::ui::Slider> intensity;
+    engine::Ref<engine::ui::Slider> sharpness;
 
     void OnTypeChanged(int32_t index) { vibration.type = static_cast<VibrationType>(index); }
     void OnModeChanged(int32_t index) { vibration.mode = static_cast<VibrationMode>(index); }

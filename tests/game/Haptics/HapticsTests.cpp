@@ -6,6 +6,8 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
 #include "src/Quenlo.Bank/Buyer.h"
 #include "src/game/Haptics/BrackwellHapticsVibrator.h"
 #include "src/game/Haptics/HapticsButtonUI.h"
@@ -310,10 +312,19 @@ TEST_F(HapticsTest, ThePackagesSwitchTogglesWithoutStoringAndThePanelPlaysWhatIt
 
     auto* panel = rt().CreateObject("Panel").AddComponent<VibrationTestManager>();
     EXPECT_TRUE(engine::Haptics::Of(rt()).IsInitialised());
-    panel->OnTypeChanged(1);
+    // A drop-down and a slider wired as content wires them: each change forwards its value.
+    auto* typeList = rt().CreateObject("Type").AddComponent<engine::ui::Dropdown>();
+    typeList->options = {"Haptics", "Transient"};
+    ASSERT_TRUE(typeList->onValueChanged.AddForwardingCall(panel, "OnTypeChanged"));
+    auto* interval = rt().CreateObject("Interval").AddComponent<engine::ui::Slider>();
+    interval->maxValue = 10.f;
+    ASSERT_TRUE(interval->onValueChanged.AddForwardingCall(panel, "OnIntervalChanged"));
+    panel->type.Reset(typeList);
+    panel->tapInterval.Reset(interval);
+    typeList->SetValue(1);
     panel->OnModeChanged(2);
     panel->OnAmountChanged(2.9f);
-    panel->OnIntervalChanged(3.7f);
+    interval->SetValue(3.7f);
     panel->OnIntensityChanged(0.25f);
     panel->OnSharpnessChanged(0.75f);
     EXPECT_EQ(panel->vibration.continuousInterval, 3);
