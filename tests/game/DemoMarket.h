@@ -31,7 +31,7 @@ enum class Tutorials {
 
 inline void FinishMarketTutorials(engine::Runtime& rt) {
     auto& db = rt.Service<engine::AssetDatabase>();
-    for (const char* id : {"tutorials.market", "tutorials.upgrade", "tutorials.helpCashier"})
+    for (const char* id : {"tutorials.market", "tutorials.upgrade", "tutorials.helpCashier", "tutorials.cleaning"})
         if (auto* t = db.Find<Quenlo::Tutorials::Tutorial>(id); t && !t->IsDone()) t->SetIndex(t->StepCount());
 }
 

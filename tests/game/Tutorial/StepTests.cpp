@@ -2,17 +2,24 @@
 // move step never leaves the avatar frozen by a tutorial that will not reach it.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "src/Quenlo.Bank/Collector.h"
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Customers/CustomersManager.h"
 #include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
+#include "src/game/NewMarkets/BuyNewMarketExpansion.h"
+#include "src/game/NewMarkets/CollectFranchiseMoneyButton.h"
+#include "src/game/NewMarkets/MarketStageManager.h"
+#include "src/game/NewMarkets/NewMarketPopup.h"
 #include "src/game/Player/PlayerJoystickMovement.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
+#include "src/game/Tutorial/NewMarketStepBehaviour.h"
 #include "src/game/Tutorial/Steps/GameSteps.h"
+#include "src/game/Tutorial/Steps/GameTutorialStarters.h"
 #include "src/game/UI/Hud/TapToPlay.h"
 #include "tests/Quenlo.Tutorials/TutorialTestFixture.h"
 
@@ -121,8 +128,94 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr},
         StepCase{"Cleaning", [](auto& o, Step* s) { Bound<Quenlo::Tillbrook::CleaningStepBehaviour>(o, s); },
                  [] { Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnPlayerCleaning.Invoke(); },
-                 [] { Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning.Invoke(); }}),
+                 [] { Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnPlayerStoppedCleaning.Invoke(); }},
+        StepCase{"DragToClean", [](auto& o, Step* s) { Bound<Quenlo::Tillbrook::DragToCleanStepBehaviour>(o, s); },
+                 [] { Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnAnyDirtCleaned.Invoke(nullptr); },
+                 [] { Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnAnyDirtSpawned.Invoke(nullptr); }},
+        // Before its step, the popup and the transition are heard but must not advance the current step.
+        StepCase{"NewMarketPopup", [](auto& o, Step* s) { Bound<Quenlo::Tillbrook::NewMarketStepBehaviour>(o, s); },
+                 [] { Quenlo::Tillbrook::NewMarkets::NewMarketPopup::OnNewMarketPopupShown.Invoke(); }, nullptr},
+        StepCase{"NewMarketTransition",
+                 [](auto& o, Step* s) { Bound<Quenlo::Tillbrook::NewMarketStepBehaviour>(o, s); },
+                 [] { Quenlo::Tillbrook::NewMarkets::MarketStageManager::OnTransitionStart.Invoke(); }, nullptr},
+        StepCase{"NewMarketPaying", [](auto& o, Step* s) { Bound<Quenlo::Tillbrook::NewMarketStepBehaviour>(o, s); },
+                 [] { Quenlo::Tillbrook::NewMarkets::BuyNewMarketExpansion::OnInteractedWithMarketExpansion.Invoke(); },
+                 nullptr},
+        StepCase{"CollectFranchiseMoney",
+                 [](auto& o, Step* s) { Bound<Quenlo::Tillbrook::CollectFranchiseMoneyStepBehaviour>(o, s); },
+                 [] { Quenlo::Tillbrook::NewMarkets::CollectFranchiseMoneyButton::OnCollectedMoney.Invoke(40); },
+                 nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The class-wide notifications each raises, as a log.
+class NotificationTest : public TutorialTest {
+protected:
+    void Log(engine::Event<>& event, const std::string& line) {
+        Keep(event.Add([this, line] { events.push_back(line); }));
+    }
+    template <class T>
+    T& Make(Step* step) {
+        auto& o = rt().CreateDormantObject("Step", nullptr, *rt().ActiveScene());
+        auto& b = Bound<T>(o, step);
+        rt().BringToLife(o);
+        return b;
+    }
+};
+
+TEST_F(NotificationTest, FranchiseStepStartsItsOwnTutorialAndAnnouncesEveryCollection) {
+    using Quenlo::Tillbrook::CollectFranchiseMoneyStepBehaviour;
+    using Quenlo::Tillbrook::NewMarkets::CollectFranchiseMoneyButton;
+    Log(CollectFranchiseMoneyStepBehaviour::OnFranchiseTutorialStarted, "started");
+    Log(CollectFranchiseMoneyStepBehaviour::OnFranchiseTutorialEnded, "collected");
+    Tutorial* franchise = MakeTutorial("Franchise", {"Collect"});
+    Make<CollectFranchiseMoneyStepBehaviour>(StepOf(franchise, 0));
+    EXPECT_FALSE(franchise->IsStarted());
+    CollectFranchiseMoneyButton::OnCollectAllowed.Invoke();
+    EXPECT_TRUE(franchise->IsStarted());
+    CollectFranchiseMoneyButton::OnCollectAllowed.Invoke();
+    CollectFranchiseMoneyButton::OnCollectedMoney.Invoke(40);
+    EXPECT_TRUE(franchise->IsDone());
+    CollectFranchiseMoneyButton::OnCollectedMoney.Invoke(40);
+    EXPECT_EQ(events, (std::vector<std::string>{"started", "collected", "collected"}));
+
+    // Created while a collection is already allowed: it starts at once.
+    Tutorial* late = MakeTutorial("LateFranchise", {"Collect"});
+    CollectFranchiseMoneyButton::CanCollectNowAny = true;
+    Make<CollectFranchiseMoneyStepBehaviour>(StepOf(late, 0));
+    CollectFranchiseMoneyButton::CanCollectNowAny = false;
+    EXPECT_TRUE(late->IsStarted());
+}
+
+TEST_F(NotificationTest, StepsAnnounceTheirStartAndEndAndTheCleaningTutorialStartsAtTheFirstDirt) {
+    using namespace Quenlo::Tillbrook;
+    Log(NewMarketStepBehaviour::OnNewMarketTutorialStarted, "new market started");
+    Log(NewMarketStepBehaviour::OnNewMarketTutorialEnded, "new market ended");
+    Log(CleaningStepBehaviour::OnStartCleaningTutorial, "cleaning started");
+    Log(DragToCleanStepBehaviour::OnEndedCleaningTutorial, "cleaning ended");
+    Tutorial* market = MakeTutorial("NewMarket", {"Pay"});
+    Make<NewMarketStepBehaviour>(StepOf(market, 0));
+    market->StartTutorial();
+    NewMarkets::MarketStageManager::OnTransitionStart.Invoke();
+    EXPECT_TRUE(market->IsDone());
+
+    Tutorial* cleaning = MakeTutorial("Cleaning", {"StepIn", "Drag"});
+    Make<CleaningStepBehaviour>(StepOf(cleaning, 0));
+    Make<DragToCleanStepBehaviour>(StepOf(cleaning, 1));
+    auto& starterObject = rt().CreateDormantObject("Starter", nullptr, *rt().ActiveScene());
+    starterObject.AddComponent<CleaningTutorialBehaviour>()->tutorial.Reset(cleaning);
+    rt().BringToLife(starterObject);
+    Interactables::DirtClumpBehavior::OnAnyDirtSpawned.Invoke(nullptr);
+    ASSERT_TRUE(cleaning->IsStarted());
+    Interactables::DirtClumpBehavior::OnPlayerCleaning.Invoke();
+    Interactables::DirtClumpBehavior::OnAnyDirtSpawned.Invoke(nullptr);
+    EXPECT_EQ(cleaning->Index(), 1) << "a later spawn changes nothing";
+    Interactables::DirtClumpBehavior::OnAnyDirtCleaned.Invoke(nullptr);
+    EXPECT_TRUE(cleaning->IsDone());
+    Interactables::DirtClumpBehavior::OnAnyDirtSpawned.Invoke(nullptr);
+    EXPECT_TRUE(cleaning->IsDone()) << "nor a spawn once done";
+    EXPECT_EQ(events, (std::vector<std::string>{"new market started", "new market ended", "cleaning started",
+                                                "cleaning ended"}));
+}
 
 class MoveStepTest : public TutorialTest {
 protected:

@@ -9,6 +9,7 @@
 #include "src/game/Customers/CustomersManager.h"
 #include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
+#include "src/game/NewMarkets/CollectFranchiseMoneyButton.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerJoystickMovement.h"
 #include "src/game/Player/PlayerManager.h"
@@ -282,6 +283,44 @@ void CleaningStepBehaviour::StartStep() {
     WhileRunning(Interactables::DirtClumpBehavior::OnPlayerCleaning, [this] { Next(); });
 }
 
+void DragToCleanStepBehaviour::StartStep() {
+    WhileRunning(Interactables::DirtClumpBehavior::OnAnyDirtCleaned,
+                 [this](Interactables::DirtClumpBehavior*) { Next(); });
+}
+
+void DragToCleanStepBehaviour::EndStep() {
+    GameStepBehaviour::EndStep();
+    OnEndedCleaningTutorial.Invoke();
+}
+
+void CollectFranchiseMoneyStepBehaviour::StepSubscribeEvents() {
+    using NewMarkets::CollectFranchiseMoneyButton;
+    collectAllowed = CollectFranchiseMoneyButton::OnCollectAllowed.Add([this] { StartCheck(); });
+    collected = CollectFranchiseMoneyButton::OnCollectedMoney.Add([this](int32_t) { Collected(); });
+    if (CollectFranchiseMoneyButton::CanCollectNowAny) StartCheck();
+}
+
+void CollectFranchiseMoneyStepBehaviour::StepUnsubscribeEvents() {
+    GameStepBehaviour::StepUnsubscribeEvents();
+    collectAllowed.Reset();
+    collected.Reset();
+}
+
+void CollectFranchiseMoneyStepBehaviour::StartCheck() {
+    auto* s = step.Get();
+    auto* tutorial = s ? s->GetTutorial() : nullptr;
+    if (!tutorial || tutorial->IsStarted() || tutorial->IsDone()) return;
+    // Its own start, past any blockers.
+    tutorial->StartTutorial();
+    OnFranchiseTutorialStarted.Invoke();
+}
+
+void CollectFranchiseMoneyStepBehaviour::Collected() {
+    // Only its own step: a collection must not advance some other current step of the tutorial.
+    if (StepIsCurrent()) Next();
+    OnFranchiseTutorialEnded.Invoke();
+}
+
 }  // namespace Quenlo::Tillbrook
 
 #define TILLBROOK_STEP(Name)                                                                    \
@@ -305,3 +344,7 @@ TILLBROOK_STEP(WaitForCustomersStepBehaviour)
 TILLBROOK_STEP(RefillShelvesStepBehaviour)
 ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::CleaningStepBehaviour, "Quenlo.Tillbrook.CleaningStepBehaviour",
                      Quenlo::Tutorials::StepBehaviour)
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::DragToCleanStepBehaviour, "Quenlo.Tillbrook.DragToCleanStepBehaviour",
+                     Quenlo::Tutorials::StepBehaviour)
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::CollectFranchiseMoneyStepBehaviour,
+                     "Quenlo.Tillbrook.CollectFranchiseMoneyStepBehaviour", Quenlo::Tutorials::StepBehaviour)

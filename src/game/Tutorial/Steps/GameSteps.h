@@ -216,4 +216,31 @@ protected:
     void StartStep() override;
 };
 
+class DragToCleanStepBehaviour : public Tutorial::GameStepBehaviour {
+public:
+    static inline engine::Event<> OnEndedCleaningTutorial;
+    static void Describe(engine::Schema<DragToCleanStepBehaviour>&) {}
+
+protected:
+    void StartStep() override;
+    void EndStep() override;
+};
+
+// Starts its own tutorial once franchise money may be collected, and completes on the collection.
+class CollectFranchiseMoneyStepBehaviour : public Tutorial::GameStepBehaviour {
+public:
+    static inline engine::Event<> OnFranchiseTutorialStarted;
+    static inline engine::Event<> OnFranchiseTutorialEnded;
+    static void Describe(engine::Schema<CollectFranchiseMoneyStepBehaviour>&) {}
+
+protected:
+    void StepSubscribeEvents() override;
+    void StepUnsubscribeEvents() override;
+
+private:
+    void StartCheck();
+    void Collected();
+    engine::Subscription collectAllowed, collected;
+};
+
 }  // namespace Quenlo::Tillbrook

@@ -4,6 +4,7 @@
 #include "src/Quenlo.Upgrades/Attributes.h"
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Cashier/CashierManager.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelvesManager.h"
@@ -85,6 +86,13 @@ void ExpansionTutorialBehaviour::Describe(engine::Schema<ExpansionTutorialBehavi
         .Field("currency", &ExpansionTutorialBehaviour::currency);
 }
 
+void CleaningTutorialBehaviour::SubscribeEvents() {
+    subscriptions.push_back(
+        Interactables::DirtClumpBehavior::OnAnyDirtSpawned.Add([this](Interactables::DirtClumpBehavior*) {
+            if (NeitherStartedNorDone()) StartTutorial();
+        }));
+}
+
 void ResetUpgradeIfTutorialNotDone::OnEnable() {
     auto* t = tutorial.Get();
     if (!t || t->IsDone()) return;
@@ -104,6 +112,8 @@ ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::HelpCashierTutorialBehaviour, "Quenlo.Ti
 ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::UpgradeTutorialBehaviour, "Quenlo.Tillbrook.UpgradeTutorialBehaviour",
                      Quenlo::Tutorials::TutorialBehaviour)
 ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::ExpansionTutorialBehaviour, "Quenlo.Tillbrook.ExpansionTutorialBehaviour",
+                     Quenlo::Tutorials::TutorialBehaviour)
+ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::CleaningTutorialBehaviour, "Quenlo.Tillbrook.CleaningTutorialBehaviour",
                      Quenlo::Tutorials::TutorialBehaviour)
 ENGINE_REGISTER_TYPE(Quenlo::Tillbrook::ResetUpgradeIfTutorialNotDone, "Quenlo.Tillbrook.ResetUpgradeIfTutorialNotDone",
                      engine::Behaviour)

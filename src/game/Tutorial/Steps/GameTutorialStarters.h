@@ -70,6 +70,15 @@ private:
     void Check();
 };
 
+// At the first dirt that spawns.
+class CleaningTutorialBehaviour : public GameTutorialBehaviour {
+public:
+    static void Describe(engine::Schema<CleaningTutorialBehaviour>&) {}
+
+protected:
+    void SubscribeEvents() override;
+};
+
 class ResetUpgradeIfTutorialNotDone : public engine::Behaviour {
 public:
     std::vector<engine::Ref<Quenlo::Upgrades::Upgrade>> upgrades;
