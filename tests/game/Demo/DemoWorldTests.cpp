@@ -7,6 +7,7 @@
 #include "ScriptedPlayer.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/testing/Testing.h"
 #include "engine/ui/RectTransform.h"
 #include "src/game/Cashier/CashierBehavior.h"
@@ -40,6 +41,35 @@ TEST_F(DemoWorldTest, WallsKeepTheAvatarOnTheFloorOnEverySide) {
         EXPECT_LE(std::abs(at.z), kFloorHalfZ + 0.5f) << side.side;
         player.WalkTo(start, 0.6f, 25.f);
     }
+}
+
+TEST_F(DemoWorldTest, KeysWalkTheAvatarBesideTheTouchJoystick) {
+    markettest::LoadDemoMarket(rt());
+    markettest::ScriptedPlayer player(rt());
+    ASSERT_NE(player.Avatar(), nullptr);
+    auto& drive = rt().Service<engine::Input>().Driver();
+    const struct {
+        engine::Key go, back;
+    } pairs[] = {{engine::Key::D, engine::Key::A}, {engine::Key::UpArrow, engine::Key::DownArrow}};
+    for (const auto& keys : pairs) {
+        const engine::Vec3 start = player.Position();
+        drive.PressKey(keys.go);
+        rt().StepSeconds(1.0, 0.02);
+        drive.ReleaseKey(keys.go);
+        rt().StepSeconds(0.5, 0.02);
+        const engine::Vec3 away = player.Position();
+        EXPECT_GT(glm::length(away - start), 1.5f);
+        rt().StepSeconds(0.5, 0.02);
+        EXPECT_LT(glm::length(player.Position() - away), 0.05f) << "released keys stop the walk";
+        drive.PressKey(keys.back);
+        rt().StepSeconds(1.0, 0.02);
+        drive.ReleaseKey(keys.back);
+        rt().StepSeconds(0.5, 0.02);
+        EXPECT_LT(glm::length(player.Position() - start), glm::length(away - start) * 0.5f);
+    }
+    // The touch joystick still walks on the same platform.
+    const engine::Vec3 before = player.Position();
+    EXPECT_TRUE(player.WalkTo(before + engine::Vec3(3, 0, 0), 0.5f, 8.f));
 }
 
 TEST_F(DemoWorldTest, AnAvatarThatFallsOutOfTheWorldIsPutBackAtItsStart) {

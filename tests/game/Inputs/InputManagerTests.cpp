@@ -10,7 +10,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputAction.h"
 #include "engine/testing/Testing.h"
+#include "src/Quenlo.Inputs/KeyboardMovementInputStrategy.h"
 #include "src/Quenlo.Inputs/TouchInput2D.h"
+#include "src/game/Inputs/CombinedMovementInputStrategy.h"
 #include "src/game/Inputs/InputInteraction.h"
 #include "src/game/Singletons/InputManager.h"
 
@@ -109,6 +111,38 @@ TEST_F(InputManagerTest, InteractionActionRaisesItsThreeEvents) {
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "interacting", "stop"}));
     rt().Destroy(&o);
     Frame();
+}
+
+TEST_F(InputManagerTest, CombinedStrategyRunsEachListedOneAndSkipsALoopOntoItself) {
+    auto* actions = rt().CreateAsset<InputActionAsset>("Keys");
+    actions->AddMap("Player")
+        .AddAction("Move", InputActionType::Value, InputValueType::Vector2)
+        .AddBinding(InputBinding::Wasd());
+    auto* keys = rt().CreateAsset<Quenlo::Inputs::KeyboardMovementInputStrategy>("Keyboard");
+    keys->inputActionAsset.Reset(actions);
+    keys->actionMapName = "Player";
+    keys->movementActionName = "Move";
+    auto* combined = rt().CreateAsset<Quenlo::Inputs::CombinedMovementInputStrategy>("Desktop");
+    combined->strategies = {Ref<Quenlo::Inputs::InputStrategy>(combined), Ref<Quenlo::Inputs::InputStrategy>(keys)};
+    auto* table = rt().CreateAsset<Quenlo::Inputs::InputsByPlatformTable>("Table");
+    table->inputStrategies.push_back({Ref<Quenlo::Inputs::InputStrategy>(combined), {Platform::LinuxPlayer}});
+
+    auto& o = rt().CreateObject("Player Input");
+    o.SetActive(false);
+    auto* record = o.AddComponent<Quenlo::Inputs::InputMovement>();
+    record->inputsByPlatform.Reset(table);
+    o.SetActive(true);
+    EXPECT_EQ(log.CountContaining("Desktop lists itself among its strategies"), 1u);
+
+    drive.PressKey(Key::D);
+    Frame();
+    EXPECT_FLOAT_EQ(record->ScreenNormalMagnitude(), 1.f) << "the action asset of a listed strategy is enabled";
+    drive.ReleaseKey(Key::D);
+    Frame();
+    o.SetActive(false);  // unsubscribes: keys no longer reach the record
+    drive.PressKey(Key::D);
+    Frame();
+    EXPECT_FLOAT_EQ(record->ScreenNormalMagnitude(), 0.f);
 }
 
 }  // namespace
