@@ -3,7 +3,12 @@
 // ends, collect the takings and buy an expansion; then a restart finds it all as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "../DemoMarket.h"
 #include "DemoDay.h"
@@ -16,7 +21,6 @@
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Customers/Customer.h"
 #include "src/game/Interactables/BoxBehavior.h"
-#include "src/game/Products/ProductPricesComponent.h"
 #include "src/game/Shelves/ShelvesManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/SceneParameters.h"
@@ -40,6 +44,35 @@ protected:
         return counts;
     }
 
+    // Each product's price on the first market level, read from the content files rather than through the
+    // game's own price lookup: the custom price for level 0 where a table is given, else the single price.
+    static std::map<std::string, int64_t> ContentPricesByProduct() {
+        const auto assets =
+            std::filesystem::path(__FILE__).lexically_normal().parent_path().parent_path().parent_path().parent_path() /
+            "content" / "assets";
+        std::map<std::string, std::string> names;  // resource id -> name
+        std::map<std::string, int64_t> priceById;  // resource id -> price
+        for (const auto& file : std::filesystem::directory_iterator(assets)) {
+            if (file.path().extension() != ".json") continue;
+            std::ifstream in(file.path());
+            const auto doc = nlohmann::json::parse(in, nullptr, false);
+            if (!doc.is_array()) continue;
+            for (const auto& entry : doc) {
+                const std::string type = entry.value("type", "");
+                if (type == "Quenlo.Bank.Resource") names[entry.value("id", "")] = entry.value("name", "");
+                if (type.ends_with("ProductPricesComponent") && entry.contains("fields")) {
+                    const auto& f = entry["fields"];
+                    const auto custom = f.value("customPrices", nlohmann::json::array());
+                    priceById[f.value("resource", "")] =
+                        custom.empty() ? f.value("productPrice", 0) : custom[0].get<int64_t>();
+                }
+            }
+        }
+        std::map<std::string, int64_t> prices;
+        for (const auto& [id, price] : priceById) prices[names[id]] = price;
+        return prices;
+    }
+
     int spawned = 0, left = 0, boxesCarried = 0;
     int64_t cartsValue = 0, paidOut = 0;
 };
@@ -59,11 +92,18 @@ TEST_F(DemoDayTest, AScriptedDayStocksOpensServesCollectsAndBuysAndSurvivesARest
     Interactables::BoxBehavior::OnAnyBoxGrabbed.Add(&owner, [this](Interactables::BoxBehavior*) { ++boxesCarried; });
     Customers::Customer::OnAnySpawned.Add(&owner, [this](Customers::Customer*) { ++spawned; });
     Customers::Customer::OnAnyCustomerDespawn.Add(&owner, [this](Customers::Customer*) { ++left; });
-    counter.OnShoppingCartChanged.Add(&owner, [this](Quenlo::Bank::Inventory* cart) {
-        for (auto& slot : cart->Slots())
-            if (auto* prices =
-                    slot.resource.Get() ? slot.resource->GetComponent<Products::ProductPricesComponent>() : nullptr)
-                cartsValue += static_cast<int64_t>(slot.amount) * prices->ProductPrice();
+    const auto prices = ContentPricesByProduct();
+    ASSERT_EQ(prices.count("Apples"), 1u);
+    std::set<std::string> unpriced;
+    counter.OnShoppingCartChanged.Add(&owner, [this, &prices, &unpriced](Quenlo::Bank::Inventory* cart) {
+        for (auto& slot : cart->Slots()) {
+            if (!slot.resource.Get() || slot.amount == 0) continue;
+            auto price = prices.find(slot.resource->Name());
+            if (price == prices.end())
+                unpriced.insert(slot.resource->Name());
+            else
+                cartsValue += static_cast<int64_t>(slot.amount) * price->second;
+        }
     });
     counter.OnCashierPaidOut.Add(&owner, [this](int32_t amount, bool) { paidOut += amount; });
 
@@ -89,7 +129,8 @@ TEST_F(DemoDayTest, AScriptedDayStocksOpensServesCollectsAndBuysAndSurvivesARest
     EXPECT_EQ(left, spawned) << "each customer paid or left";
     EXPECT_EQ(MarketPhaseManager::DayCounter(), daysAtStart + 1);
     ASSERT_TRUE(player.StandUntil([&] { return counter.AccumulatedPayout() == 0; }, 5.f));
-    EXPECT_EQ(paidOut, cartsValue) << "the takings are the carts at their prices";
+    EXPECT_TRUE(unpriced.empty()) << "a product without a price in the content: " << *unpriced.begin();
+    EXPECT_EQ(paidOut, cartsValue) << "the takings are the carts at the content's prices";
     EXPECT_GT(paidOut, 0);
 
     auto* pile = counter.inventory.Get();
