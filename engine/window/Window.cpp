@@ -57,6 +57,8 @@ struct Window::Impl {
     bool keyForwarded[kKeyCount] = {};
     bool buttonForwarded[Input::kMouseButtonCount] = {};
     uint64_t frames = 0;
+    // The windowed place and size to go back to when full screen ends.
+    SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
 };
 
 namespace {
@@ -99,7 +101,6 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int width = std::max(options.width, 1), height = std::max(options.height, 1);
     SDL_Rect usable;
     if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -108,8 +109,15 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
         width = std::max(1, static_cast<int>(width * fit));
         height = std::max(1, static_cast<int>(height * fit));
     }
-    d.window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    d.windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    SDL_Rect place = d.windowed;
+    SDL_Rect display;
+    if (options.fullscreen && SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) {
+        // Covering the display already makes the full-screen size true where nothing grants the request.
+        place = display;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    d.window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!d.window) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return nullptr;
@@ -219,8 +227,29 @@ void Window::SetSize(int width, int height) {
     FollowDrawableSize();
 }
 
+// SDL reports the display's size once full screen is asked for, but without a window manager to grant it
+// (a bare X server) the window keeps its old size, and the picture is drawn for a size it does not have.
+// So the window is moved over the display first, and put back where it was when full screen ends.
 void Window::SetFullscreen(bool on) {
-    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Impl& d = *impl_;
+    if (on == IsFullscreen()) return;
+    SDL_Rect display;
+    if (on) {
+        SDL_GetWindowPosition(d.window, &d.windowed.x, &d.windowed.y);
+        SDL_GetWindowSize(d.window, &d.windowed.w, &d.windowed.h);
+        const int index = std::max(SDL_GetWindowDisplayIndex(d.window), 0);
+        if (SDL_GetDisplayBounds(index, &display) == 0 && display.w > 0 && display.h > 0) {
+            SDL_SetWindowPosition(d.window, display.x, display.y);
+            SDL_SetWindowSize(d.window, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(d.window, 0);
+        if (d.windowed.w > 0 && d.windowed.h > 0) {
+            SDL_SetWindowSize(d.window, d.windowed.w, d.windowed.h);
+            SDL_SetWindowPosition(d.window, d.windowed.x, d.windowed.y);
+        }
+    }
     FollowDrawableSize();
 }
 

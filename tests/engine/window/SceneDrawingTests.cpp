@@ -64,6 +64,58 @@ TEST_F(WindowTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
     EXPECT_LT(at({-1.5f, 0, 4.95f}).g, 0.05f) << at({-1.5f, 0, 4.95f});
 }
 
+// The picture fills the whole drawable in full screen, entered with F11's call or at opening, also where no
+// window manager grants the request (the virtual display of the tests), and the window size comes back after.
+TEST_F(WindowTest, FullScreenDrawsTheCameraOverTheWholeDisplayAndLeavingItRestoresTheWindow) {
+    MakeCamera({0, 0, 1, 1});
+    auto& sun = rt().CreateObject("Sun");
+    sun.AddComponent<Light>()->type = LightType::Directional;
+    MakeMesh("Cube", PrimitiveShape::Box, {0, 0, 5}, MakeMaterial({1, 0, 0, 1}));
+    Frames();
+    const int windowedW = window->PixelWidth(), windowedH = window->PixelHeight();
+    auto expectFilled = [this](const char* how) {
+        SCOPED_TRACE(how);
+        const int w = window->PixelWidth(), h = window->PixelHeight();
+        EXPECT_EQ(Screen::Width(), w);
+        EXPECT_EQ(Screen::Height(), h);
+        for (Vec2 corner : {Vec2(2, 2), Vec2(w - 3, 2), Vec2(2, h - 3), Vec2(w - 3, h - 3)})
+            EXPECT_TRUE(Near(Pixel(corner), {0, 0, 1, 1})) << corner.x << "," << corner.y << ": " << Pixel(corner);
+        const Color centre = Pixel({w / 2.f, h / 2.f});
+        EXPECT_GT(centre.r, 0.6f) << "the cube in the middle of the picture: " << centre;
+    };
+
+    window->SetFullscreen(true);
+    for (int i = 0; i < 100 && Screen::Width() == windowedW; ++i) {
+        Frames(1);
+        SDL_Delay(5);
+    }
+    Frames();
+    ASSERT_TRUE(window->IsFullscreen());
+    ASSERT_NE(Screen::Width(), windowedW) << "the virtual display is larger than the window";
+    expectFilled("full screen by the call");
+
+    window->SetFullscreen(false);
+    for (int i = 0; i < 100 && Screen::Width() != windowedW; ++i) {
+        Frames(1);
+        SDL_Delay(5);
+    }
+    Frames();
+    EXPECT_EQ(window->PixelWidth(), windowedW);
+    EXPECT_EQ(window->PixelHeight(), windowedH);
+    expectFilled("windowed again");
+
+    window.reset();
+    WindowOptions fullscreen;
+    fullscreen.fullscreen = true;
+    std::string why;
+    window = Window::Open(rt(), fullscreen, why);
+    ASSERT_NE(window, nullptr) << why;
+    window->SetCaptureFrames(true);
+    Frames(4);
+    ASSERT_TRUE(window->IsFullscreen());
+    expectFilled("opened in full screen");
+}
+
 TEST_F(WindowTest, TheCameraFollowsItsTransformEachFrame) {
     Camera& camera = MakeCamera({0, 0, 0, 1});
     MakeMesh("Cube", PrimitiveShape::Box, {0, 0, 5}, MakeMaterial({0, 1, 0, 1}));
