@@ -109,6 +109,11 @@ TEST_F(WindowTest, FullScreenDrawsTheCameraOverTheWholeDisplayAndLeavingItRestor
     fullscreen.fullscreen = true;
     std::string why;
     window = Window::Open(rt(), fullscreen, why);
+    // As at the fixture's opening: a loaded virtual display may refuse a new client for a moment.
+    for (int tries = 0; !window && tries < 20; ++tries) {
+        SDL_Delay(100);
+        window = Window::Open(rt(), fullscreen, why);
+    }
     ASSERT_NE(window, nullptr) << why;
     window->SetCaptureFrames(true);
     Frames(4);

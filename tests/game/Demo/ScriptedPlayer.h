@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/Quenlo.Inputs/InputBehaviour.h"
 #include "src/Quenlo.Inputs/JoystickMovementInputStrategy.h"
+#include "src/game/Inputs/CombinedMovementInputStrategy.h"
 #include "src/game/Player/PlayerManager.h"
 
 namespace markettest {
@@ -93,11 +94,16 @@ public:
 private:
     static constexpr int kFinger = 7;
 
-    // The joystick strategy the scene's movement record runs, if it runs one.
+    // The joystick strategy the scene's movement record runs, alone or beside others, if it runs one.
     Quenlo::Inputs::JoystickMovementInputStrategy* Joystick() const {
-        for (auto* record : rt_.FindObjectsOfType<Quenlo::Inputs::InputMovement>())
-            if (auto* j = dynamic_cast<Quenlo::Inputs::JoystickMovementInputStrategy*>(record->ActiveStrategy()))
-                return j;
+        using Quenlo::Inputs::JoystickMovementInputStrategy;
+        for (auto* record : rt_.FindObjectsOfType<Quenlo::Inputs::InputMovement>()) {
+            auto* active = record->ActiveStrategy();
+            if (auto* j = dynamic_cast<JoystickMovementInputStrategy*>(active)) return j;
+            if (auto* combined = dynamic_cast<Quenlo::Inputs::CombinedMovementInputStrategy*>(active))
+                for (auto& listed : combined->strategies)
+                    if (auto* j = dynamic_cast<JoystickMovementInputStrategy*>(listed.Get())) return j;
+        }
         return nullptr;
     }
 
