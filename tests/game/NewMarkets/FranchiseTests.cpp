@@ -129,9 +129,9 @@ TEST_F(FranchiseTest, ReachingZeroAllowsTheCollectionOnceAndShowsTheAmount) {
 }
 
 TEST_F(FranchiseTest, WithoutIncomeOrDuringATransitionTheButtonHidesAndCannotCollect) {
+    int allowed = 0;  // heard until the fixture ends, so it outlives the block
     {
         Build(0, 100.f, 0.5f);
-        int allowed = 0;
         On(CollectFranchiseMoneyButton::OnCollectAllowed, [&] { ++allowed; });
         rt().StepSeconds(1.0);
         EXPECT_EQ(allowed, 0);
