@@ -14,6 +14,8 @@
 #include "engine/testing/Testing.h"
 #include "src/Quenlo.Bank/Inventory.h"
 #include "src/Quenlo.Bank/Resource.h"
+#include "src/Quenlo.Levels/LevelStates.h"
+#include "src/Quenlo.Utils/StateMachine/StateMachineAnchor.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelvesManager.h"
 #include "src/game/Singletons/GlobalParameters.h"
@@ -64,6 +66,19 @@ protected:
     }
 
     Quenlo::Bank::Resource* Product(const std::string& name) { return rt().CreateAsset<Quenlo::Bank::Resource>(name); }
+
+    // The level state machine with its resume and pause states, anchored in the scene.
+    void MakeLevelStates() {
+        using namespace Quenlo::Levels;
+        using Quenlo::Utils::States::State;
+        auto* machine = rt().CreateAsset<Quenlo::Utils::States::StateMachine>("Levels");
+        for (State* state : {static_cast<State*>(rt().CreateAsset<ResumeState>("Resume")),
+                             static_cast<State*>(rt().CreateAsset<PauseState>("Pause"))}) {
+            state->machine = machine;
+            machine->states.emplace_back(state);
+        }
+        Add<Quenlo::Utils::States::StateMachineAnchor>("Anchor").machines.emplace_back(machine);
+    }
 
     template <class... Args, class F>
     void On(engine::Event<Args...>& event, F&& handler) {

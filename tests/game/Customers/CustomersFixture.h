@@ -125,19 +125,6 @@ protected:
         return *phases;
     }
 
-    // The level state machine with its resume and pause states, anchored in the scene.
-    void MakeLevelStates() {
-        using namespace Quenlo::Levels;
-        using Quenlo::Utils::States::State;
-        auto* machine = rt().CreateAsset<Quenlo::Utils::States::StateMachine>("Levels");
-        for (State* state : {static_cast<State*>(rt().CreateAsset<ResumeState>("Resume")),
-                             static_cast<State*>(rt().CreateAsset<PauseState>("Pause"))}) {
-            state->machine = machine;
-            machine->states.emplace_back(state);
-        }
-        Add<Quenlo::Utils::States::StateMachineAnchor>("Anchor").machines.emplace_back(machine);
-    }
-
     // Steps frames until `done` holds or `seconds` have passed; false on the time-out.
     template <class F>
     bool StepUntil(F done, double seconds = 30.0) {
