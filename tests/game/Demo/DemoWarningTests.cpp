@@ -1,4 +1,4 @@
-// The demo market's warnings and indicators: once the first tutorial is done, a stock area that needs boxes
+// The demo market's warnings and indicators: once the market tutorial is done, a stock area that needs boxes
 // and a counter whose queue waits put their warnings on the arrow beside the player, the counter's first;
 // shelves low on stock show their indicator on the indicator canvas; the staff desk glows while a hire is
 // affordable.
@@ -23,32 +23,33 @@ using Quenlo::Tillbrook::WarningSystem::WarningQueueVisual;
 
 class DemoWarningTest : public engine::testing::RuntimeTest {
 protected:
-    DemoWarningTest() { markettest::LoadDemoMarket(rt()); }
+    DemoWarningTest() { markettest::LoadDemoMarket(rt(), markettest::Tutorials::AsStored); }
     template <class T>
     T* Asset(const char* id) {
         return rt().Service<engine::AssetDatabase>().Find<T>(id);
     }
 };
 
-TEST_F(DemoWarningTest, StockAndCounterWarningsTurnTheArrowOnceTheFirstTutorialIsDone) {
+TEST_F(DemoWarningTest, StockAndCounterWarningsTurnTheArrowOnceTheMarketTutorialIsDone) {
     auto* visual = rt().FindFirstObjectOfType<WarningQueueVisual>();
     ASSERT_NE(visual, nullptr);
     auto* needsBox = Asset<Quenlo::Utils::GameEvent>("boxes.playerNeedsBox");
     auto* noLongerNeedsBox = Asset<Quenlo::Utils::GameEvent>("boxes.playerNoLongerNeedsBox");
     auto* waiting = Asset<Quenlo::Utils::GameEvent>("cashier.waiting");
     auto* attended = Asset<Quenlo::Utils::GameEvent>("cashier.attended");
-    auto* tutorial = Asset<Quenlo::Tutorials::Tutorial>("tutorials.first");
+    auto* tutorial = Asset<Quenlo::Tutorials::Tutorial>("tutorials.market");
     ASSERT_TRUE(needsBox && noLongerNeedsBox && waiting && attended && tutorial);
     auto* apples = rt().FindObjectByName("ApplesStock")->GetComponent<Quenlo::Tillbrook::Interactables::BoxSpawnArea>();
     auto* counter = rt().FindFirstObjectOfType<Quenlo::Tillbrook::Cashier::CashierBehavior>();
     ASSERT_TRUE(apples && counter);
 
-    if (!tutorial->IsDone()) {
-        needsBox->Raise(apples);
-        EXPECT_EQ(visual->Pointer(), nullptr) << "no warnings during the first tutorial";
-        noLongerNeedsBox->Raise(apples);
-        tutorial->SetIndex(tutorial->StepCount());
-    }
+    ASSERT_FALSE(tutorial->IsDone()) << "a first run";
+    needsBox->Raise(apples);
+    waiting->Raise(counter);
+    EXPECT_EQ(visual->Pointer(), nullptr) << "no warnings during the market tutorial";
+    noLongerNeedsBox->Raise(apples);
+    attended->Raise(counter);
+    markettest::FinishMarketTutorials(rt());
     needsBox->Raise(apples);
     ASSERT_EQ(visual->Pointer(), &apples->Owner());
     rt().StepSeconds(0.1, 1.0 / 60.0);
