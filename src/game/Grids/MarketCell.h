@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Schema.h"
 #include "src/Quenlo.Bank/Resource.h"
-#include "src/game/Sectors/ISector.h"
+#include "src/game/Interactables/ISector.h"
 
 namespace Quenlo::Tillbrook::Grids {
 

@@ -17,7 +17,7 @@
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Utils/GameEvent.h"
 #include "src/game/IAnimatedCoinText.h"
-#include "src/game/Sectors/ISector.h"
+#include "src/game/Interactables/ISector.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 struct DirtMechanicParameters;

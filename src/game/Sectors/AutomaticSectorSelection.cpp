@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Types.h"
+#include "src/game/Interactables/ISector.h"
 #include "src/game/Interactables/ISectorGrid.h"
-#include "src/game/Sectors/ISector.h"
 
 namespace Quenlo::Market::Sectors {
 

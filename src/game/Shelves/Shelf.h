@@ -17,8 +17,8 @@
 #include "src/game/ITeleportToFront.h"
 #include "src/game/Interactables/IGrabbable.h"
 #include "src/game/Interactables/IInteractable.h"
+#include "src/game/Interactables/ISector.h"
 #include "src/game/Interactables/ShelfDemand.h"
-#include "src/game/Sectors/ISector.h"
 
 namespace Quenlo::Tutorials {
 class Tutorial;

@@ -10,7 +10,7 @@
 #include "engine/core/Schema.h"
 #include "engine/ui/Text.h"
 #include "src/Quenlo.Bank/Resource.h"
-#include "src/game/Sectors/ISector.h"
+#include "src/game/Interactables/ISector.h"
 
 namespace Quenlo::Tillbrook::Shelves {
 class ShelfBoost;
