@@ -1,8 +1,11 @@
 #include "src/Quenlo.Bank/TransationEffectWithSprites.h"
 
+#include "engine/cameras/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Types.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "src/Quenlo.Bank/ParticleResourceDrop.h"
 #include "src/Quenlo.Bank/Resource.h"
 
@@ -10,6 +13,21 @@ namespace Quenlo::Bank::Effects {
 
 namespace {
 engine::Sprite* IconOf(Resource* currency) { return currency ? currency->Icon() : nullptr; }
+
+// Where the coins start: a screen-space HUD element stands at screen pixels, so they start at the world
+// point under it, a little in front of the camera, as the flight aims at such an element.
+engine::Vec3 StartPoint(engine::Transform& from) {
+    if (auto* rect = from.Owner().GetComponent<engine::ui::RectTransform>()) {
+        engine::ui::Canvas* root = rect->RootCanvas();
+        engine::Camera* camera = engine::Camera::Main();
+        if (root && camera && root->renderMode != engine::ui::RenderMode::WorldSpace && !root->EventCamera()) {
+            constexpr float depth = 10.f;
+            const engine::Rect r = rect->ScreenRect();
+            return camera->ScreenToWorldPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, depth});
+        }
+    }
+    return from.Position();
+}
 }  // namespace
 
 void TransationEffectWithSprites::Describe(engine::Schema<TransationEffectWithSprites>& s) {
@@ -82,7 +100,7 @@ void TransationEffectWithSprites::Launch(engine::Transform* from, engine::Transf
         engine::Runtime::Current().Destroy(made);
         return;
     }
-    const engine::Vec3 start = from ? from->Position() : engine::Vec3(0.f);
+    const engine::Vec3 start = from ? StartPoint(*from) : engine::Vec3(0.f);
     drop->PlayWithEvent(start, to, delay_, speed_, icon, std::move(onFinished));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneLoader.h"
@@ -35,20 +36,22 @@ inline void FinishMarketTutorials(engine::Runtime& rt) {
         if (auto* t = db.Find<Quenlo::Tutorials::Tutorial>(id); t && !t->IsDone()) t->SetIndex(t->StepCount());
 }
 
-inline void LoadDemoMarket(engine::Runtime& rt, Tutorials tutorials = Tutorials::Done) {
+inline void LoadDemoMarket(engine::Runtime& rt, Tutorials tutorials = Tutorials::Done, const char* scene = "Market1") {
     LoadDemoContent(rt);
     if (tutorials == Tutorials::Done) FinishMarketTutorials(rt);
-    rt.Service<engine::SceneLoader>().LoadScene("Market1");
+    rt.Service<engine::SceneLoader>().LoadScene(scene);
     rt.StepSeconds(3.5, 1.0 / 60.0);
 }
 
-inline void LoadDemoFromStart(engine::Runtime& rt, Tutorials tutorials = Tutorials::Done) {
+// `market`: the market the stored progress leads to.
+inline void LoadDemoFromStart(engine::Runtime& rt, Tutorials tutorials = Tutorials::Done,
+                              const std::string& market = "Market1") {
     LoadDemoContent(rt);
     if (tutorials == Tutorials::Done) FinishMarketTutorials(rt);
     rt.Service<engine::SceneLoader>().LoadScene(0);
-    auto inMarket = [&rt] { return rt.ActiveScene() && rt.ActiveScene()->Name() == "Market1"; };
+    auto inMarket = [&rt, &market] { return rt.ActiveScene() && rt.ActiveScene()->Name() == market; };
     for (double t = 0; t < 60.0 && !inMarket(); t += 0.02) rt.Step(0.02);
-    ASSERT_TRUE(inMarket()) << "the start-up scene leads into the first market";
+    ASSERT_TRUE(inMarket()) << "the start-up scene leads into " << market;
     rt.StepSeconds(3.5, 0.02);
 }
 

@@ -1,4 +1,4 @@
-// The demo market's land board: the player pays into a land beside the owned cell, which opens it, raises
+// The second market's land board: the player pays into a land beside the owned cell, which opens it, raises
 // the experience and so the player level, whose reveal frames the corner cells and offers them for sale.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(DemoLandTest, BuyingALandLevelsThePlayerUpAndTheRevealOffersTheCorners) {
-    markettest::LoadDemoMarket(rt());
+    markettest::LoadDemoMarket(rt(), markettest::Tutorials::Done, "Market2");
     markettest::ScriptedPlayer player(rt());
     auto* board = rt().FindFirstObjectOfType<GridBehaviour>();
     ASSERT_NE(board, nullptr);

@@ -57,9 +57,10 @@ protected:
 
 TEST_F(DemoExpansionsTest, TheFirstExpansionIsBoughtThenRebuiltAndTheNextOneOpens) {
     LoadMarket();
-    ASSERT_EQ(ExpansionManager::NumberOfAvailableExpansions(), 3);
+    // Two mini idles, the dairy sector and the new market.
+    ASSERT_EQ(ExpansionManager::NumberOfAvailableExpansions(), 4);
     // The manager counted the market's expansions when it was enabled, in the middle of the scene's load.
-    EXPECT_EQ(ExpansionManager::TotalExpansionsInMarket(), 3);
+    EXPECT_EQ(ExpansionManager::TotalExpansionsInMarket(), 4);
     auto* gumball = Named("Expansion gumball");
     auto* vending = Named("Expansion vending");
     ASSERT_TRUE(gumball && vending);
