@@ -9,9 +9,9 @@
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
+#include "src/game/UI/Hud/UIDoubleWaveButton.h"
 #include "src/game/UI/Hud/UINextWaveButton.h"
 #include "src/game/UI/Hud/UIOpenMarketButton.h"
-#include "src/game/UI/UIDoubleWaveButton.h"
 
 namespace Quenlo::Tillbrook::Haptics {
 

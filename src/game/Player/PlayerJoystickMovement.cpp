@@ -12,7 +12,7 @@
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Singletons/CameraManager.h"
-#include "src/game/UI/UIRewardableInterstitial.h"
+#include "src/game/UI/Hud/UIRewardableInterstitial.h"
 #include "src/game/UI/UIUpgradeScreen.h"
 
 namespace Quenlo::Tillbrook::Player {

@@ -8,7 +8,7 @@
 #include "PlayerFixture.h"
 #include "src/Quenlo.Levels/LevelStates.h"
 #include "src/game/Shelves/Shelf.h"
-#include "src/game/UI/UIRewardableInterstitial.h"
+#include "src/game/UI/Hud/UIRewardableInterstitial.h"
 
 namespace playertest {
 namespace {
