@@ -8,6 +8,14 @@
 
 namespace Quenlo::Tillbrook::Interactables {
 
+namespace {
+// The dirt manager sits below the areas and asks them through these.
+[[maybe_unused]] const bool queriesSet =
+    (Singletons::DirtSpotsManager::SetAreaQueries({[](const DirtSpawnArea& area) { return area.HasSpotActive(); },
+                                                   [](DirtSpawnArea& area) { area.SpawnRandomDirtSpot(); }}),
+     true);
+}  // namespace
+
 Singletons::DirtMechanicParameters& DirtSpawnArea::DirtParams() {
     return Singletons::SceneParameters::GetSceneParameters().dirtMechanicParameters;
 }

@@ -6,13 +6,18 @@
 #include "engine/core/Time.h"
 #include "engine/core/Types.h"
 #include "src/Quenlo.Utils/QenCollectionExtensions.h"
-#include "src/game/Interactables/DirtSpawnArea.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/SceneParameters.h"
 
 namespace Quenlo::Tillbrook::Singletons {
 
 using Interactables::DirtSpawnArea;
+
+namespace {
+bool HasSpotActive(const DirtSpawnArea& area, const DirtSpotsManager::AreaQueries& queries) {
+    return queries.hasSpotActive && queries.hasSpotActive(area);
+}
+}  // namespace
 
 DirtMechanicParameters& DirtSpotsManager::Params() {
     return SceneParameters::GetSceneParameters().dirtMechanicParameters;
@@ -34,10 +39,10 @@ const std::vector<engine::Ref<DirtSpawnArea>>* DirtSpotsManager::SpawnAreas() {
     return manager ? &manager->dirtSpawnAreas : nullptr;
 }
 
-void DirtSpotsManager::AddDirt(DirtSpawnArea* area) {
+void DirtSpotsManager::AddDirt(const engine::Ref<DirtSpawnArea>& area) {
     auto* manager = Instance();
     if (!manager || !area) return;
-    manager->dirtSpawnAreas.emplace_back(area);
+    manager->dirtSpawnAreas.push_back(area);
 }
 
 void DirtSpotsManager::RemoveDirt(DirtSpawnArea* area) {
@@ -52,7 +57,7 @@ int32_t DirtSpotsManager::GetAreasClosedOff() {
     const auto* areas = SpawnAreas();
     if (!areas) return 0;
     return static_cast<int32_t>(
-        std::count_if(areas->begin(), areas->end(), [](const auto& a) { return a && a->HasSpotActive(); }));
+        std::count_if(areas->begin(), areas->end(), [](const auto& a) { return a && HasSpotActive(*a, areaQueries); }));
 }
 
 bool DirtSpotsManager::TutorialHolds() const {
@@ -66,9 +71,9 @@ void DirtSpotsManager::SpawnDirtInRandomArea() {
     if (!manager || manager->dirtSpawnAreas.empty() || manager->TutorialHolds()) return;
     std::vector<DirtSpawnArea*> open;
     for (auto& area : manager->dirtSpawnAreas)
-        if (auto* a = area.Get(); a && !a->HasSpotActive()) open.push_back(a);
-    if (open.empty()) return;
-    QenIListExtensions::GetRandom(open, manager)->SpawnRandomDirtSpot();
+        if (auto* a = area.Get(); a && !HasSpotActive(*a, areaQueries)) open.push_back(a);
+    if (open.empty() || !areaQueries.spawnRandomDirtSpot) return;
+    areaQueries.spawnRandomDirtSpot(*QenIListExtensions::GetRandom(open, manager));
 }
 
 void DirtSpotsManager::ResetTimer() {

@@ -24,7 +24,8 @@ public:
 
     // The manager's areas; none without a manager.
     static const std::vector<engine::Ref<Interactables::DirtSpawnArea>>* SpawnAreas();
-    static void AddDirt(Interactables::DirtSpawnArea* area);
+    // An area passes itself; the handle is made on its side, as this floor library cannot name its type.
+    static void AddDirt(const engine::Ref<Interactables::DirtSpawnArea>& area);
     static void RemoveDirt(Interactables::DirtSpawnArea* area);
     static int32_t GetAreasClosedOff();
     static void SpawnDirtInRandomArea();
@@ -34,6 +35,13 @@ public:
     void ResetTimer();
     void SpawnDirtTimerUpdate();
     void OnMarketPhaseChanged(EMarketPhase phase);
+
+    // What the manager asks of an area; the areas' library sets it when it loads.
+    struct AreaQueries {
+        bool (*hasSpotActive)(const Interactables::DirtSpawnArea& area);
+        void (*spawnRandomDirtSpot)(Interactables::DirtSpawnArea& area);
+    };
+    static void SetAreaQueries(AreaQueries queries) { areaQueries = queries; }
 
     static void Describe(engine::Schema<DirtSpotsManager>& s);
 
@@ -49,6 +57,7 @@ private:
     std::vector<engine::Ref<Interactables::DirtSpawnArea>> dirtSpawnAreas;
     float timeUntilNextDirtSpawn = 0.f;
     bool timerIsRunning = false;
+    static inline AreaQueries areaQueries{};
 };
 
 }  // namespace Quenlo::Tillbrook::Singletons
