@@ -1,4 +1,5 @@
-// Vector helpers shared by the two virtual joysticks (the movement strategy's and the game's screen one).
+// Vector helpers shared by the two virtual joysticks (the movement strategy's and the game's screen one),
+// their deflection among them.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +16,14 @@ inline engine::Vec2 ClampLength(engine::Vec2 v, float maxLength) {
 inline engine::Vec3 ClampLength(engine::Vec3 v, float maxLength) {
     float length = glm::length(v);
     return length > maxLength ? v * (maxLength / length) : v;
+}
+
+// A stick's deflection: each axis of `offset` over its full-deflection distance (a positive divisor, made
+// safe by the caller), clamped to +-axisLimit and left in `axes`, then the whole clamped to length 1.
+inline engine::Vec2 Deflection(engine::Vec2 offset, engine::Vec2 fullDeflection, float axisLimit, engine::Vec2& axes) {
+    axes = {std::clamp(offset.x / fullDeflection.x, -axisLimit, axisLimit),
+            std::clamp(offset.y / fullDeflection.y, -axisLimit, axisLimit)};
+    return ClampLength(axes, 1.f);
 }
 
 inline engine::Vec2 NormalizedOrZero(engine::Vec2 v) {

@@ -106,10 +106,9 @@ void JoystickMovementInputStrategy::ProcessInputData() {
         directionVectorNormalized = NormalizedOrZero(directionVector);
         directionMagnitudeNormalized = glm::length(directionVectorNormalized);
     }
-    const float divisor = SafeDivisor(axisDeltaMax);
-    engine::Vec2 scaled{std::clamp(directionVector.x / divisor, -AxisDeltaMaxValue, AxisDeltaMaxValue),
-                        std::clamp(directionVector.y / divisor, -AxisDeltaMaxValue, AxisDeltaMaxValue)};
-    screenNormalDirection = ClampLength(scaled, 1.f);
+    engine::Vec2 scaled;
+    screenNormalDirection =
+        Deflection(directionVector, engine::Vec2(SafeDivisor(axisDeltaMax)), AxisDeltaMaxValue, scaled);
     screenNormalMagnitude = glm::length(screenNormalDirection);
 
     auto* record = inputMovement.Get();

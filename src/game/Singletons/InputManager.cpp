@@ -60,12 +60,14 @@ void InputManager::Update() {
     else
         frameDirectionVectorNormalized = frameDirectionVector / frameDirectionMagnitude;
     frameDirectionNormalizedMagnitude = glm::length(frameDirectionVectorNormalized);
-    const float xMax = Quenlo::Inputs::SafeDivisor(xAxisMaxDelta);
-    const float yMax = Quenlo::Inputs::SafeDivisor(yAxisMaxDelta);
-    xAxisNormalizedDelta = std::clamp(frameDirectionVector.x / xMax, -1.f, 1.f);
-    yAxisNormalizedDelta = std::clamp(frameDirectionVector.y / yMax, -1.f, 1.f);
-    normalizedDeltaVector2 = ClampLength(engine::Vec2(xAxisNormalizedDelta, yAxisNormalizedDelta), 1.f);
-    normalizedDeltaVector3 = ClampLength(engine::Vec3(xAxisNormalizedDelta, 0.f, yAxisNormalizedDelta), 1.f);
+    engine::Vec2 axes;
+    normalizedDeltaVector2 =
+        Deflection(frameDirectionVector,
+                   engine::Vec2(Quenlo::Inputs::SafeDivisor(xAxisMaxDelta), Quenlo::Inputs::SafeDivisor(yAxisMaxDelta)),
+                   1.f, axes);
+    xAxisNormalizedDelta = axes.x;
+    yAxisNormalizedDelta = axes.y;
+    normalizedDeltaVector3 = engine::Vec3(normalizedDeltaVector2.x, 0.f, normalizedDeltaVector2.y);
     normalizedDeltaMagnitude = glm::length(normalizedDeltaVector2);
 
     if (!doDriftCenter) return;
