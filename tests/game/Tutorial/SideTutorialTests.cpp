@@ -140,6 +140,34 @@ TEST_F(SideTutorialTest, NewSectorMoneyTestComparesWithTheFullPrice) {
     }
 }
 
+TEST_F(SideTutorialTest, SavingUpCompletesOnceTheMoneyCoversWhatIsLeftToPay) {
+    auto& sector = Sector(100, 30);
+    Tutorial* t = MakeTutorial("SaveUp", 2);
+    Make<Quenlo::Tillbrook::Tutorial::WaitForExpansionMoneyStepBehaviour>("SaveUp", [&](auto& b) {
+        b.step.Reset(t->Steps()[1].Get());
+        b.expansionToWaitFor.Reset(&sector);
+        b.currency.Reset(money);
+    });
+    t->StartTutorial();
+    money->SetCurrentValue(80);
+    EXPECT_EQ(t->Index(), 0) << "before its step";
+    money->SetCurrentValue(10);
+    t->AdvanceStep();
+    money->SetCurrentValue(69);
+    EXPECT_EQ(t->Index(), 1) << "70 left to pay";
+    money->SetCurrentValue(70);
+    EXPECT_EQ(t->Index(), 2);
+
+    Tutorial* rich = MakeTutorial("SaveUpRich", 1);
+    Make<Quenlo::Tillbrook::Tutorial::WaitForExpansionMoneyStepBehaviour>("Rich", [&](auto& b) {
+        b.step.Reset(rich->Steps()[0].Get());
+        b.expansionToWaitFor.Reset(&sector);
+        b.currency.Reset(money);
+    });
+    rich->StartTutorial();
+    EXPECT_TRUE(rich->IsDone()) << "already enough at its start";
+}
+
 TEST_F(SideTutorialTest, RefillStepWaitsForEveryShelfAndAFullMarketCompletesAFrameLater) {
     auto* apple = Product("Apple");
     auto first = MakeShelf(apple, 2, 2).shelf;
