@@ -23,7 +23,7 @@
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/CutscenePause.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
-#include "src/game/UI/ComputerDeskVisual.h"
+#include "src/game/Visual/ComputerDeskVisual.h"
 #include "src/game/UI/UIUpgradeRow.h"
 #include "src/game/UI/UIUpgradeScreen.h"
 #include "src/game/UI/UpgradeButtonAnimations.h"

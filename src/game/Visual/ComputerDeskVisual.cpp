@@ -1,4 +1,4 @@
-#include "src/game/UI/ComputerDeskVisual.h"
+#include "src/game/Visual/ComputerDeskVisual.h"
 
 #include "engine/core/Types.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"

@@ -1,6 +1,5 @@
 // The staff desk's balloon: raised when an expansion begins and a watched staff upgrade has unlocked
-// since the desk started (each one once), lowered when an upgrade screen opens. It hears the upgrade
-// screen, so it builds with the UI widgets although it belongs to the world's visuals.
+// since the desk started (each one once), lowered when an upgrade screen opens.
 #pragma once
 
 #include <vector>
