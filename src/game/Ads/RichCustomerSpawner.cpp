@@ -13,6 +13,18 @@
 
 namespace Quenlo::Tillbrook::Ads {
 
+void RichCustomerSpawner::Awake() {
+    Customers::Customer::OnAnyCustomerDestroyed.Add(this, &RichCustomerSpawner::CustomerDestroyed);
+}
+
+void RichCustomerSpawner::OnDestroy() {
+    Customers::Customer::OnAnyCustomerDestroyed.Remove(this, &RichCustomerSpawner::CustomerDestroyed);
+}
+
+void RichCustomerSpawner::CustomerDestroyed(Customers::Customer* customer) {
+    if (customer && customer == live.Get()) Despawn();
+}
+
 void RichCustomerSpawner::Update() {
     auto* ad = rewardVideoAd.Get();
     if (!ad || spawneds > 0) return;
@@ -45,6 +57,7 @@ Customers::Customer* RichCustomerSpawner::SpawnRichCustomer() {
     if (!customer) return nullptr;
     object->SetName(SpawnedName);
     ++spawneds;
+    live.Reset(customer);
     customer->OnDespawn.Add(this, &RichCustomerSpawner::Despawn);
     auto* point = points[engine::Random::Index(points.size())];
     if (auto* rich = object->GetComponentInChildren<Customers::RichCustomer>()) rich->SetWaitingPoint(point);
@@ -53,7 +66,10 @@ Customers::Customer* RichCustomerSpawner::SpawnRichCustomer() {
     return customer;
 }
 
-void RichCustomerSpawner::Despawn() { --spawneds; }
+void RichCustomerSpawner::Despawn() {
+    --spawneds;
+    live.Reset();
+}
 
 void RichCustomerSpawner::Describe(engine::Schema<RichCustomerSpawner>& s) {
     s.Field("richCustomerSpawnedEvent", &RichCustomerSpawner::richCustomerSpawnedEvent)

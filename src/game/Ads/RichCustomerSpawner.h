@@ -46,9 +46,15 @@ public:
     static void Describe(engine::Schema<RichCustomerSpawner>& s);
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
+    // A customer removed without leaving (a stuck one is cleared away) still frees its place.
+    void CustomerDestroyed(Customers::Customer* customer);
+
+    engine::Ref<Customers::Customer> live;
     bool warnedNoPoint = false;
 };
 

@@ -353,6 +353,10 @@ TEST_F(RichCustomerTest, SpawnerWaitsForTheMainTutorialAndACooldownBetweenCustom
     ASSERT_TRUE(StepUntil([&] { return spawner.spawneds == 0; }, 28.0));
     ASSERT_TRUE(StepUntil([&] { return spawner.spawneds == 1; }, 31.0));
     EXPECT_GE(rt().Clock().time - restarted, 29.9);
+
+    // One cleared away without walking out (as a stuck customer is) frees its place too.
+    rt().DestroyImmediate(&Spawned()->Owner());
+    EXPECT_EQ(spawner.spawneds, 0);
 }
 
 TEST_F(RichCustomerTest, SpawnerWithoutAWaitingPointSpawnsNothingAndWarnsOnce) {
