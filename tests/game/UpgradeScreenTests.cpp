@@ -23,12 +23,12 @@
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/CutscenePause.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
-#include "src/game/Visual/ComputerDeskVisual.h"
 #include "src/game/UI/UIUpgradeRow.h"
 #include "src/game/UI/UIUpgradeScreen.h"
 #include "src/game/UI/UpgradeButtonAnimations.h"
 #include "src/game/UpgradeSystem/MarketUpgrade.h"
 #include "src/game/UpgradeSystem/UpgradeStationBase.h"
+#include "src/game/Visual/ComputerDeskVisual.h"
 #include "tests/game/UpgradeSystem/ShopEntry.h"
 
 namespace {
