@@ -35,23 +35,33 @@ function(tillbrook_library target)
   endif()
 endfunction()
 
-# tillbrook_test(<name> [DISPLAY] LINKS deps...): one GoogleTest binary per area, from every .cpp in the
-# folder and its subfolders. DISPLAY runs it on a virtual display of its own (scripts/xvfb-test), as window
-# tests need.
+# tillbrook_test(<name> [DISPLAY] [SHARDS n] LINKS deps...): one GoogleTest binary per area, from every .cpp
+# in the folder and its subfolders. DISPLAY runs it on a virtual display of its own (scripts/xvfb-test), as
+# window tests need. SHARDS splits a long binary's tests into n ctest entries (<name>.0 ...) that ctest runs
+# side by side, so the slowest area does not set the length of a test run.
 function(tillbrook_test name)
-  cmake_parse_arguments(ARG "DISPLAY" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "SHARDS" "LINKS" ${ARGN})
   tillbrook_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  set(command $<TARGET_FILE:${name}> --gtest_brief=1)
   if(ARG_DISPLAY)
-    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-test $<TARGET_FILE:${name}> --gtest_brief=1)
-  else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set(command ${PROJECT_SOURCE_DIR}/scripts/xvfb-test ${command})
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TILLBROOK_TEST=1" TIMEOUT 600)
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${command})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TILLBROOK_TEST=1" TIMEOUT 600)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${command})
+    set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 600 ENVIRONMENT
+      "TILLBROOK_TEST=1;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 # tillbrook_bench(<name> <source> LINKS deps...)
 function(tillbrook_bench name source)
