@@ -20,6 +20,7 @@
 #include "src/game/Grids/MarketGrid.h"
 #include "src/game/Interactables/BuyerHelper.h"
 #include "src/game/MiniIdles/MiniIdleBuyableBehaviour.h"
+#include "src/game/NewMarkets/MarketCompleteEvents.h"
 #include "src/game/Sectors/BuyableSectorBehavior.h"
 #include "src/game/Singletons/ExpansionManager.h"
 #include "src/game/Singletons/ExpansionSet.h"
@@ -217,6 +218,23 @@ TEST_F(ExpansionTest, ExpansionsOpenInUnlockOrder) {
     for (int i = 0; i < 8 && Find("First.Trigger") && Find("First.Trigger")->ActiveSelf(); ++i) PhysicsStep();
     EXPECT_TRUE(first.HasBoughtExpansionBefore());
     EXPECT_TRUE(Find("Second.Trigger")->ActiveSelf());
+}
+
+TEST_F(ExpansionTest, TheMarketIsCompleteOnceEveryExpansionIsBought) {
+    std::vector<ExpansionBuyable*> expansions = {&Expansion("First", 0), &Expansion("Second", 1),
+                                                 &Expansion("Third", 2, {10, 0, 0})};
+    Make("Completion").AddComponent<Quenlo::Tillbrook::NewMarkets::MarketCompleteEvents>();
+    // The manager counts the market's expansions when enabled, as in a scene load.
+    manager->Owner().SetActive(false);
+    manager->Owner().SetActive(true);
+    int completed = 0;
+    On(Quenlo::Tillbrook::NewMarkets::MarketCompleteEvents::OnAnyMarketCompleteEventTriggered, [&] { ++completed; });
+    rt().StepFrames(1);
+    expansions[0]->ExpandImmediatly();
+    expansions[1]->ExpandImmediatly();
+    EXPECT_EQ(completed, 0) << "two of three";
+    expansions[2]->ExpandImmediatly();
+    EXPECT_EQ(completed, 1);
 }
 
 TEST_F(ExpansionTest, AnExpansionWithoutAPriceStaysClosedWithAnError) {
