@@ -14,6 +14,8 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/testing/Testing.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "src/Quenlo.Bank/Resource.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
@@ -22,6 +24,7 @@
 #include "src/game/NewMarkets/BuyNewMarketExpansion.h"
 #include "src/game/NewMarkets/CollectFranchiseMoneyButton.h"
 #include "src/game/NewMarkets/MarketStageManager.h"
+#include "src/game/NewMarkets/NewMarketPopup.h"
 #include "src/game/Singletons/SceneParameters.h"
 
 using Quenlo::Tillbrook::NewMarkets::BuyNewMarketExpansion;
@@ -55,6 +58,25 @@ TEST_F(DemoStagesTest, TheNewMarketLeadsOverTheMapIntoTheSecondMarketWhichAResta
     ASSERT_TRUE(changer && market && money);
     EXPECT_TRUE(changer->IsFranchiseActive) << "the A/B setter applied the franchise flag";
     EXPECT_EQ(MarketStageManager::CurrentStageIndex(), 0);
+
+    // The HUD's map button opens the road map with the first market reached and the arrow towards the next.
+    auto* mapButton = rt().FindObjectByName("RoadMapButton");
+    auto* roadMap = rt().FindFirstObjectOfType<Quenlo::Tillbrook::NewMarkets::NewMarketPopup>();
+    ASSERT_TRUE(mapButton && roadMap);
+    auto* look = mapButton->GetTransform().Children().at(0);
+    ASSERT_TRUE(look->Owner().ActiveSelf()) << "offered while a next market exists";
+    look->Owner().GetComponent<engine::ui::Button>()->Press();
+    rt().StepFrames(2);
+    ASSERT_TRUE(roadMap->IsShown());
+    auto* visual = rt().FindFirstObjectOfType<Quenlo::Tillbrook::NewMarkets::NewMarketPopupVisual>();
+    ASSERT_TRUE(visual && visual->arrowsInOrder.size() == 2 && visual->marketIconsInOrder.size() == 2);
+    EXPECT_FALSE(visual->arrowsInOrder[0]->ActiveSelf());
+    EXPECT_TRUE(visual->arrowsInOrder[1]->ActiveSelf());
+    EXPECT_EQ(visual->marketIconsInOrder[0]->color, visual->marketUnlockedColor);
+    EXPECT_EQ(visual->marketIconsInOrder[1]->color, visual->marketLockedColor);
+    roadMap->closeButton->Press();
+    rt().StepFrames(2);
+    EXPECT_FALSE(roadMap->IsShown());
 
     // The earlier expansions are owned; the player pays the new market standing in its trigger.
     for (auto* expansion : rt().FindObjectsOfType<Quenlo::Tillbrook::Interactables::ExpansionBuyable>())
