@@ -11,6 +11,8 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/Quenlo.Bank/ResourceComponent.h"
 #include "src/Quenlo.Bank/TransationEffect.h"
@@ -20,7 +22,10 @@
 #include "src/game/Customers/CustomersManager.h"
 #include "src/game/Suitcase/Suitcase.h"
 #include "src/game/Suitcase/SuitcaseMoneyScreen.h"
+#include "src/game/Suitcase/SuitcaseRvButton.h"
 #include "src/game/Suitcase/SuitcaseSpawner.h"
+#include "src/game/UI/IndicatorCanvas.h"
+#include "src/game/UI/SpawnIndicatorInCanvas.h"
 
 namespace {
 
@@ -275,6 +280,43 @@ TEST_F(SuitcaseTest, TheMoneyScreenFollowsThePlayerAndHidesWhenItsSuitcaseIsSwep
     rt().Step(kFrame);
     EXPECT_TRUE(Live().empty());
     EXPECT_FALSE(panel.ActiveSelf()) << "its suitcase is gone under the player";
+}
+
+TEST_F(SuitcaseTest, TheWorldButtonShowsTheRewardWhileThePlayerIsThereAndATapAsksForTheVideo) {
+    auto& canvas = rt().CreateObject("Indicators");
+    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<Quenlo::Tillbrook::UI::IndicatorCanvas>();
+    auto& scene = *rt().ActiveScene();
+    auto& indicator = rt().CreateDormantObject("Indicator", nullptr, scene);
+    indicator.AddComponent<engine::ui::RectTransform>();
+    indicator.AddComponent<engine::ui::Button>();
+    auto& label = rt().CreateDormantObject("Label", &indicator.GetTransform(), scene);
+    label.AddComponent<Quenlo::Tillbrook::Suitcase::RvButtonValueText>()->text.Reset(
+        label.AddComponent<engine::ui::Text>());
+    auto& buttonObject = rt().CreateDormantObject("WatchButton", &suitcaseTemplate->GetTransform(), scene);
+    buttonObject.AddComponent<Quenlo::Tillbrook::UI::SpawnIndicatorInCanvas>()->indicatorTemplate.Reset(&indicator);
+    auto* button = buttonObject.AddComponent<Quenlo::Tillbrook::Suitcase::SuitcaseRvButton>();
+    button->suitcaseAd.Reset(suitcaseAd);
+    button->valueTextPrefix = "+";
+
+    auto& suitcase = Place(Vec3(0, 0, 0));
+    rt().Step(kFrame);
+    auto* world = suitcase.Owner().GetComponentInChildren<Quenlo::Tillbrook::Suitcase::SuitcaseRvButton>();
+    ASSERT_NE(world, nullptr);
+    EXPECT_FALSE(world->IndicatorSpawn()->ShouldBeVisible());
+    auto& player = Player(Vec3(0, 0.5f, 0));
+    rt().StepSeconds(0.1, kFrame);
+    EXPECT_TRUE(world->IndicatorSpawn()->ShouldBeVisible());
+    ASSERT_NE(world->ValueText(), nullptr);
+    EXPECT_EQ(world->ValueText()->text, "+12.35k");
+    player.GetTransform().SetPosition(Vec3(30, 0, 0));
+    rt().StepSeconds(0.1, kFrame);
+    EXPECT_FALSE(world->IndicatorSpawn()->ShouldBeVisible());
+
+    world->IndicatorButton()->onClick.Invoke();
+    rt().Step(kFrame);
+    EXPECT_EQ(money->CurrentValue(), 12345) << "no coin flight set: paid at once";
+    EXPECT_TRUE(Live().empty());
 }
 
 }  // namespace
