@@ -32,7 +32,8 @@ enum class Tutorials {
 
 inline void FinishMarketTutorials(engine::Runtime& rt) {
     auto& db = rt.Service<engine::AssetDatabase>();
-    for (const char* id : {"tutorials.market", "tutorials.upgrade", "tutorials.helpCashier", "tutorials.cleaning"})
+    for (const char* id : {"tutorials.market", "tutorials.upgrade", "tutorials.helpCashier", "tutorials.cleaning",
+                           "tutorials.newSector", "tutorials.newMarket", "tutorials.franchise"})
         if (auto* t = db.Find<Quenlo::Tutorials::Tutorial>(id); t && !t->IsDone()) t->SetIndex(t->StepCount());
 }
 
