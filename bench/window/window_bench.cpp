@@ -55,7 +55,7 @@ void BM_DrawDemoMarket(benchmark::State& state) {
     }
     auto& registry = engine::RenderRegistry::Of(*m.runtime);
     if (auto* sun = registry.MainDirectionalLight()) sun->shadows = state.range(0) != 0;
-    double drawing = 0, frame = 0;
+    double drawing = 0, frame = 0, events = 0, step = 0, scene = 0, ui = 0, present = 0;
     int drawCalls = 0, sceneCalls = 0, instances = 0;
     for (auto _ : state) {
         m.window->Frame(1.0 / 60.0);
@@ -63,12 +63,25 @@ void BM_DrawDemoMarket(benchmark::State& state) {
         drawing += s.phaseMs[static_cast<size_t>(engine::window::FramePhase::Drawing)];
         for (double ms : s.phaseMs) frame += ms;
         frame += s.eventsMs + s.presentMs;
+        events += s.eventsMs;
+        step += s.stepMs;
+        scene += s.sceneMs;
+        ui += s.uiMs;
+        present += s.presentMs;
         drawCalls = s.drawCalls;
         sceneCalls = s.sceneDrawCalls;
         instances = s.instances;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["draw_ms"] = drawing / n;
+    // Where the frame goes: the game's step, issuing the scene (its shadow pass included) and the UI, and
+    // the swap, which with a software renderer also waits for the rasterising still queued.
+    state.counters["frame_ms"] = frame / n;
+    state.counters["events_ms"] = events / n;
+    state.counters["step_ms"] = step / n;
+    state.counters["scene_ms"] = scene / n;
+    state.counters["ui_ms"] = ui / n;
+    state.counters["present_ms"] = present / n;
     state.counters["drawing_share"] = frame > 0 ? drawing / frame : 0;
     state.counters["draw_calls"] = drawCalls;
     state.counters["scene_draw_calls"] = sceneCalls;

@@ -83,11 +83,15 @@ float Lit() {
     if (uShadows == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float sum = 0.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
-    return sum / 9.0;
+    // Four filtered taps half a texel out each cover 2x2 texels: a 3x3-texel soft edge for a fraction of
+    // the fetches of nine (a software renderer pays for every one).
+    vec2 d = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float z = p.z - 0.0015;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
+    return sum * 0.25;
 }
 void main() {
     vec4 base = vColor * texture(uTexture, vUV);
