@@ -16,7 +16,7 @@
 #include "src/game/ExtensionMethods.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
 #include "src/game/Singletons/SceneParameters.h"
-#include "src/game/UI/Hud/UINextWaveButton.h"
+#include "src/game/UI/HudButtonEvents.h"
 
 namespace Quenlo::Tillbrook::Customers {
 
@@ -36,7 +36,7 @@ bool CustomersManager::SetUp() {
     Customer::OnAnyCustomerDespawn.Add(this, &CustomersManager::RemoveCustomer);
     Customer::OnAnyCustomerDestroyed.Add(this, &CustomersManager::RemoveCustomer);
     MarketPhaseManager::OnMarketPhaseChanged.Add(this, &CustomersManager::OnMarketPhaseChanged);
-    UI::UINextWaveButton::OnNextWaveButtonPressed.Add(this, &CustomersManager::TryGoToNextWave);
+    UI::HudButtonEvents::OnNextWaveButtonPressed.Add(this, &CustomersManager::TryGoToNextWave);
     subscribed = true;
     return true;
 }
@@ -50,7 +50,7 @@ void CustomersManager::OnDestroy() {
     Customer::OnAnyCustomerDestroyed.Remove(this, &CustomersManager::RemoveCustomer);
     MarketPhaseManager::OnMarketPhaseChanged.Remove(this, &CustomersManager::OnMarketPhaseChanged);
     MarketPhaseManager::OnMarketPhaseChanged.Remove(this, &CustomersManager::DoubleWaveRewardEnds);
-    UI::UINextWaveButton::OnNextWaveButtonPressed.Remove(this, &CustomersManager::TryGoToNextWave);
+    UI::HudButtonEvents::OnNextWaveButtonPressed.Remove(this, &CustomersManager::TryGoToNextWave);
 }
 
 int32_t CustomersManager::NumberOfActiveCustomers() const { return static_cast<int32_t>(listOfActiveCustomers.size()); }

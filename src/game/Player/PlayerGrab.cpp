@@ -16,7 +16,7 @@
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelvesManager.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
-#include "src/game/UI/Hud/UITossButton.h"
+#include "src/game/UI/HudButtonEvents.h"
 
 namespace Quenlo::Tillbrook::Player {
 
@@ -72,7 +72,7 @@ void PlayerGrab::Subscribe(bool add) {
     bind(ResumeState::OnResume, &PlayerGrab::UnlockBoth);
     bind(WinState::OnWin, &PlayerGrab::LockBoth);
     bind(LoseState::OnLose, &PlayerGrab::LockBoth);
-    bind(UI::UITossButton::OnTossButtonPressed, kTossTop);
+    bind(UI::HudButtonEvents::OnTossButtonPressed, kTossTop);
     bind(Singletons::MarketPhaseManager::OnMarketPhaseChanged, &PlayerGrab::OnMarketPhaseChanged);
     bind(Shelves::Shelf::OnShelfFilled, &PlayerGrab::CheckShouldThrowBox);
     bind(Interactables::DirtClumpBehavior::OnPlayerCleaning, &PlayerGrab::HideGrabbedObjects);

@@ -12,7 +12,7 @@
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Singletons/CameraManager.h"
-#include "src/game/UI/Hud/UIRewardableInterstitial.h"
+#include "src/game/UI/HudButtonEvents.h"
 #include "src/game/UI/UIUpgradeScreen.h"
 
 namespace Quenlo::Tillbrook::Player {
@@ -52,7 +52,7 @@ void PlayerJoystickMovement::Subscribe(bool add) {
     bind(Levels::ResumeState::OnResume, &Movement::OnResume);
     bind(Levels::LoseState::OnLose, &Movement::OnLose);
     bind(Levels::WinState::OnWin, &Movement::OnWin);
-    bind(UI::UIRewardableInterstitial::OnRewardableButtonPressed, &Movement::OnRewardableButtonPressed);
+    bind(UI::HudButtonEvents::OnRewardableButtonPressed, &Movement::OnRewardableButtonPressed);
     bind(Cameras::CutscenePause::OnCutsceneStarted, &Movement::CutsceneStarted);
     bind(Cameras::CutscenePause::OnCutsceneEnded, &Movement::CutsceneEnded);
     bind(UI::UIUpgradeScreen::OnAnyUpgradeScreenOpened, &Movement::UpgradeScreenOpened);

@@ -17,6 +17,7 @@
 #include "src/game/ShowHideChildren.h"
 #include "src/game/Singletons/EMarketPhase.h"
 #include "src/game/Singletons/GlobalParameters.h"
+#include "src/game/UI/HudButtonEvents.h"
 
 namespace Quenlo::Tillbrook::Sectors {
 class BuyableSectorBehavior;
@@ -32,7 +33,7 @@ public:
     engine::Ref<engine::TweenPlayer> openAnimation;
     engine::Ref<engine::TweenPlayer> closeAnimation;
 
-    static inline engine::Event<> OnNextWaveButtonPressed;
+    static inline engine::Event<>& OnNextWaveButtonPressed = HudButtonEvents::OnNextWaveButtonPressed;
 
     static Singletons::CustomerSpawnWaves& CustomerSpawnWaves();
 

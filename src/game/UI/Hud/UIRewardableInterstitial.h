@@ -11,6 +11,7 @@
 #include "engine/core/Schema.h"
 #include "engine/ui/Button.h"
 #include "src/game/ShowHideChildren.h"
+#include "src/game/UI/HudButtonEvents.h"
 
 namespace Quenlo::Monetizations {
 class Ad;
@@ -31,7 +32,7 @@ public:
     engine::Ref<Quenlo::Monetizations::Ad> rewardedInterstitial;
     engine::Ref<Quenlo::Tutorials::Tutorial> tutorial;
 
-    static inline engine::Event<> OnRewardableButtonPressed;
+    static inline engine::Event<>& OnRewardableButtonPressed = HudButtonEvents::OnRewardableButtonPressed;
 
     static Ads::MonetizationParameters& MonetizationParams();
 

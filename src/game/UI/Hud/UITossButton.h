@@ -8,12 +8,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "src/Quenlo.Utils/RequiresComponent.h"
+#include "src/game/UI/HudButtonEvents.h"
 
 namespace Quenlo::Tillbrook::UI {
 
 class UITossButton : public Quenlo::Utils::RequiresComponent<engine::ui::Button> {
 public:
-    static inline engine::Event<> OnTossButtonPressed;
+    static inline engine::Event<>& OnTossButtonPressed = HudButtonEvents::OnTossButtonPressed;
 
     void TossButtonPressed() { OnTossButtonPressed.Invoke(); }
     void ShowTossButton();
