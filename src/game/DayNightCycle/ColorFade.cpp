@@ -1,8 +1,15 @@
 #include "src/game/DayNightCycle/ColorFade.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 namespace Quenlo::Tillbrook::DayNightCycle {
+
+bool ActiveUnder(const engine::SceneObject& o, const engine::SceneObject& root) {
+    for (const engine::SceneObject* p = &o; p && p != &root; p = p->ParentObject())
+        if (!p->ActiveSelf()) return false;
+    return true;
+}
 
 engine::Routine ColorFade(engine::Ref<IColorFactor> target, float duration, bool towardsNight) {
     float remaining = duration;

@@ -5,7 +5,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace Quenlo::Tillbrook::DayNightCycle {
+
+// Whether `o` is active below `root` by its own flags and its parents': during a scene load the children are
+// not yet marked active in the hierarchy when the root's creation step collects them.
+bool ActiveUnder(const engine::SceneObject& o, const engine::SceneObject& root);
 
 class IColorFactor {
 public:

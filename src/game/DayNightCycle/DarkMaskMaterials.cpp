@@ -9,7 +9,8 @@
 namespace Quenlo::Tillbrook::DayNightCycle {
 
 void DarkMaskMaterials::Awake() {
-    for (auto* r : Owner().GetComponentsInChildren<engine::MeshRenderer>()) {
+    for (auto* r : Owner().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (!ActiveUnder(r->Owner(), Owner())) continue;
         auto* material = r->GetMaterial();
         renderers.emplace_back(r);
         defaultColor.push_back(material ? material->MainColor() : Transparent);

@@ -10,7 +10,11 @@
 namespace Quenlo::Tillbrook::DayNightCycle {
 
 void FakeLight::Awake() {
-    lightRenderer.Reset(Owner().GetComponentInChildren<engine::Renderer>());
+    for (auto* r : Owner().GetComponentsInChildren<engine::Renderer>(true))
+        if (ActiveUnder(r->Owner(), Owner())) {
+            lightRenderer.Reset(r);
+            break;
+        }
     auto* material = lightRenderer ? lightRenderer->GetMaterial() : nullptr;
     if (!material || !material->HasColor(TintColorProperty)) {
         engine::Log::Warning("{}'s FakeLight has no renderer with a \"_TintColor\" material: it shows no glow.",

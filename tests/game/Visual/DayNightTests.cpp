@@ -153,10 +153,16 @@ TEST_F(DayNightTest, MasksStartTransparentAndFadeOverTheTransitionWhileTheDoorGl
     FinishTutorial();
     auto* dark = rt().CreateAsset<engine::Material>("Dark");
     dark->SetMainColor({0.f, 0.f, 0.2f, 0.8f});
+    // The overlay is a child, collected as the tree comes to life; a hidden one is left out.
     auto& maskObject = rt().CreateDormantObject("Mask", nullptr, *rt().ActiveScene());
-    auto* mask = maskObject.AddComponent<engine::MeshRenderer>();
-    mask->SetSharedMaterial(dark);
     maskObject.AddComponent<DarkMaskMaterials>();
+    auto& overlay = rt().CreateDormantObject("Overlay", &maskObject.GetTransform(), *rt().ActiveScene());
+    auto* mask = overlay.AddComponent<engine::MeshRenderer>();
+    mask->SetSharedMaterial(dark);
+    auto& hidden = rt().CreateDormantObject("Hidden", &maskObject.GetTransform(), *rt().ActiveScene());
+    hidden.SetActive(false);
+    auto* hiddenMask = hidden.AddComponent<engine::MeshRenderer>();
+    hiddenMask->SetSharedMaterial(dark);
 
     auto* glow = rt().CreateAsset<engine::Material>("Glow");
     glow->SetColor("_TintColor", {1.f, 0.8f, 0.4f, 1.f});
