@@ -37,6 +37,24 @@ protected:
     void Update() override { value = value * 1664525u + 1013904223u; }
 };
 
+// A behaviour with one long routine, and one that listens to a shared event from its creation to its end.
+class LongWaiter : public engine::Behaviour {
+protected:
+    void OnEnable() override { StartRoutine(Wait()); }
+
+private:
+    engine::Routine Wait() { co_await engine::Seconds{1e6}; }
+};
+class Hearer : public engine::Behaviour {
+public:
+    static inline engine::Event<int> Shared;
+    void OnValue(int) {}
+
+protected:
+    void Awake() override { Shared.Add(this, &Hearer::OnValue); }
+    void OnDestroy() override { Shared.Remove(this, &Hearer::OnValue); }
+};
+
 // Components for the lookups: the one looked for is last of eight.
 template <int N>
 class Part : public engine::Component {};
@@ -264,6 +282,35 @@ BENCHMARK(BM_DestroyObjects)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
 
+// Destroys n objects in one frame that each run a routine (kind 0) or listen to one shared event (kind 1).
+void BM_DestroyBusyObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool handlers = state.range(1) != 0;
+    engine::Runtime rt;
+    std::vector<engine::SceneObject*> made(static_cast<size_t>(n));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& o : made) {
+            o = &rt.CreateObject("o");
+            if (handlers)
+                o->AddComponent<Hearer>();
+            else
+                o->AddComponent<LongWaiter>();
+        }
+        state.ResumeTiming();
+        for (auto* o : made) rt.Destroy(o);
+        rt.Step(1.0 / 60.0);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DestroyBusyObjects)
+    ->ArgNames({"n", "handlers"})
+    ->Args({4000, 0})
+    ->Args({40000, 0})
+    ->Args({4000, 1})
+    ->Args({40000, 1})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,5 +331,9 @@ int main(int argc, char** argv) {
                      "BM_DestroyObjects/n:10000/children:0", "~10x");
         r.PrintRatio("destroy children, 10x objects again", "BM_DestroyObjects/n:100000/children:1",
                      "BM_DestroyObjects/n:10000/children:1", "~10x");
+        r.PrintRatio("destroy routine runners, 10x objects", "BM_DestroyBusyObjects/n:40000/handlers:0",
+                     "BM_DestroyBusyObjects/n:4000/handlers:0", "~10x");
+        r.PrintRatio("destroy event listeners, 10x objects", "BM_DestroyBusyObjects/n:40000/handlers:1",
+                     "BM_DestroyBusyObjects/n:4000/handlers:1", "~10x");
     });
 }

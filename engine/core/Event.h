@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -125,8 +126,13 @@ public:
 
     void Remove(EventToken token) {
         if (!token) return;
+        if (index_) {
+            auto it = index_->byToken.find(token.value);
+            if (it != index_->byToken.end()) Erase(*it->second);
+            return;
+        }
         for (auto i = entries_.size(); i-- > 0;)
-            if (!entries_[i]->removed && entries_[i]->token == token.value) return Erase(i);
+            if (!entries_[i]->removed && entries_[i]->token == token.value) return Erase(*entries_[i]);
     }
 
     void Remove(Subscription& subscription) { subscription.Reset(); }
@@ -135,9 +141,14 @@ public:
     template <class C>
     void Remove(C* obj, void (C::*member)(Args...)) {
         auto key = detail::KeyOf(member);
+        if (index_) {
+            auto it = index_->byMember.find(MemberSlot{obj, key});
+            if (it != index_->byMember.end() && !it->second.empty()) Erase(*it->second.back());
+            return;
+        }
         for (auto i = entries_.size(); i-- > 0;) {
             auto& e = *entries_[i];
-            if (!e.removed && e.obj == obj && e.key == key) return Erase(i);
+            if (!e.removed && e.obj == obj && e.key == key) return Erase(e);
         }
     }
 
@@ -150,7 +161,13 @@ public:
     }
 
     void Clear() {
-        for (auto i = entries_.size(); i-- > 0;) Erase(i);
+        if (raising_) {
+            for (auto& e : entries_) Erase(*e);  // only marks: the raise still walks the list
+            return;
+        }
+        entries_.clear();
+        index_.reset();
+        removedCount_ = 0;
     }
 
     // Live handlers: removed ones and those of destroyed owners do not count.
@@ -172,14 +189,14 @@ public:
             Entry& e = *entries_[i];  // stable: entries are boxed and only marked during a raise
             if (e.removed) continue;
             if (!Live(e)) {
-                Erase(i);
+                Erase(e);
                 continue;
             }
             e.fn(args...);
             if (raise.eventGone) return;
         }
         raising_ = raise.outer;
-        if (!raising_ && pendingErase_) Compact();
+        Settle();
     }
     void operator()(Args... args) { Invoke(args...); }
 
@@ -197,6 +214,25 @@ private:
         Raise* outer;
         bool eventGone = false;
     };
+    // A long list (a class-wide event that many objects hear) finds what it removes through an index and
+    // leaves a mark in its place, so a teardown of many subscribers stays linear; a short one just scans.
+    static constexpr size_t kIndexAt = 32;
+    struct MemberSlot {
+        const void* obj;
+        detail::MemberKey key;
+        friend bool operator==(const MemberSlot&, const MemberSlot&) = default;
+    };
+    struct MemberSlotHash {
+        size_t operator()(const MemberSlot& m) const {
+            size_t h = std::hash<const void*>{}(m.obj);
+            for (unsigned char c : m.key) h = h * 131 + c;
+            return h;
+        }
+    };
+    struct Index {
+        std::unordered_map<uint64_t, Entry*> byToken;
+        std::unordered_map<MemberSlot, std::vector<Entry*>, MemberSlotHash> byMember;  // in the order added
+    };
 
     static bool Live(const Entry& e) { return !e.removed && (!e.owned || e.owner.Alive()); }
 
@@ -206,7 +242,12 @@ private:
         // Owners destroyed since the last raise leave with the next add once the list has doubled, so an
         // event that is added to but rarely raised does not grow with every destroyed subscriber.
         if (!raising_ && entries_.size() >= pruneAt_) {
-            std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !Live(*e); });
+            std::erase_if(entries_, [this](const std::unique_ptr<Entry>& e) {
+                if (Live(*e)) return false;
+                if (index_ && !e->removed) DropFromIndex(*e);
+                return true;
+            });
+            removedCount_ = 0;
             pruneAt_ = std::max<size_t>(8, 2 * entries_.size());
         }
         auto e = std::make_unique<Entry>();
@@ -217,26 +258,60 @@ private:
         e->owned = !owner.Empty();
         e->owner = std::move(owner);
         entries_.push_back(std::move(e));
-        return EventToken{entries_.back()->token};
+        Entry& added = *entries_.back();
+        if (index_)
+            AddToIndex(added);
+        else if (entries_.size() >= kIndexAt)
+            BuildIndex();
+        return EventToken{added.token};
     }
 
-    void Erase(size_t i) {
-        if (raising_) {
-            entries_[i]->removed = true;
-            pendingErase_ = true;
-        } else {
-            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+    void BuildIndex() {
+        index_ = std::make_unique<Index>();
+        for (auto& e : entries_)
+            if (!e->removed) AddToIndex(*e);
+    }
+    void AddToIndex(Entry& e) {
+        index_->byToken[e.token] = &e;
+        if (e.obj) index_->byMember[MemberSlot{e.obj, e.key}].push_back(&e);
+    }
+    void DropFromIndex(const Entry& e) {
+        index_->byToken.erase(e.token);
+        if (!e.obj) return;
+        auto it = index_->byMember.find(MemberSlot{e.obj, e.key});
+        if (it == index_->byMember.end()) return;
+        auto& list = it->second;
+        for (auto i = list.size(); i-- > 0;)
+            if (list[i] == &e) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        if (list.empty()) index_->byMember.erase(it);
+    }
+
+    void Erase(Entry& e) {
+        if (e.removed) return;
+        e.removed = true;
+        if (index_) DropFromIndex(e);
+        ++removedCount_;
+        Settle();
+    }
+
+    // Outside a raise: a short list drops its marks at once, a long one once they are half of it.
+    void Settle() {
+        if (raising_ || removedCount_ == 0) return;
+        if (!index_ || 2 * removedCount_ >= entries_.size()) Compact();
     }
 
     void Compact() {
         std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
-        pendingErase_ = false;
+        removedCount_ = 0;
     }
 
     std::vector<std::unique_ptr<Entry>> entries_;
     Raise* raising_ = nullptr;
-    bool pendingErase_ = false;
+    size_t removedCount_ = 0;  // entries marked removed and not yet dropped
+    std::unique_ptr<Index> index_;
     size_t pruneAt_ = 8;
     std::shared_ptr<detail::EventLink> link_;  // made on the first subscription
 };

@@ -1,5 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -98,7 +100,11 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Behaviour* owner) {
     task->leaf = task->root;
     task->root.promise().task = task.get();
     ++Waiting(WaitKind::None);
-    if (owner) ++ownedCounts_[owner];
+    if (owner) {
+        auto& list = owned_[owner];
+        task->ownedSlot = list.size();
+        list.push_back(task.get());
+    }
     RoutineTask& t = *task;
     byId_[t.id] = &t;
     tasks_.push_back(std::move(task));
@@ -124,8 +130,14 @@ void RoutineScheduler::Finish(RoutineTask& task) {
         waiters_.erase(w);
     }
     if (task.owner) {
-        auto it = ownedCounts_.find(task.owner);
-        if (it != ownedCounts_.end() && --it->second == 0) ownedCounts_.erase(it);
+        if (auto it = owned_.find(task.owner); it != owned_.end()) {
+            auto& list = it->second;
+            RoutineTask* last = list.back();
+            list[task.ownedSlot] = last;
+            last->ownedSlot = task.ownedSlot;
+            list.pop_back();
+            if (list.empty()) owned_.erase(it);
+        }
         task.owner = nullptr;
     }
     needsCompact_ = true;
@@ -147,13 +159,23 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {
-    // Most behaviours run no routine: deactivating a large tree must not scan every task per component.
-    if (!owner || !ownedCounts_.count(owner)) return;
-    for (size_t i = 0; i < tasks_.size(); ++i) {
-        RoutineTask& t = *tasks_[i];
-        if (t.owner != owner || t.stopped || !t.root) continue;
-        t.stopped = true;
-        if (!t.running) Finish(t);
+    if (!owner) return;
+    // In the order they started; again for any that the stopped ones' frames start as they go.
+    std::vector<RoutineTask*> batch;
+    for (;;) {
+        auto it = owned_.find(owner);
+        if (it == owned_.end()) return;
+        batch.clear();
+        for (RoutineTask* t : it->second)
+            if (!t->stopped) batch.push_back(t);
+        if (batch.empty()) return;
+        std::sort(batch.begin(), batch.end(), [](const RoutineTask* a, const RoutineTask* b) { return a->id < b->id; });
+        // Finished tasks stay allocated until the next compaction, so the batch's pointers hold.
+        for (RoutineTask* t : batch) {
+            if (t->stopped || !t->root) continue;
+            t->stopped = true;
+            if (!t->running) Finish(*t);
+        }
     }
 }
 

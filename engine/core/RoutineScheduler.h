@@ -28,6 +28,7 @@ struct RoutineTask {
     uint64_t id = 0;
     RoutineScheduler* scheduler = nullptr;  // the one that runs it, so its waits read that runtime's clock
     const Behaviour* owner = nullptr;       // identity only; compared, never dereferenced
+    size_t ownedSlot = 0;                   // its place in its owner's list
     double until = 0;
     std::function<bool()> condition;
     uint64_t awaited = 0;
@@ -68,7 +69,9 @@ private:
     const TimeState& time_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::unordered_map<uint64_t, RoutineTask*> byId_;
-    std::unordered_map<const Behaviour*, uint32_t> ownedCounts_;  // live routines per owner
+    // Each owner's live routines, so stopping one owner's never walks the others' (a teardown of many
+    // owners stays linear). A task leaves its list when it finishes, before it can be freed.
+    std::unordered_map<const Behaviour*, std::vector<RoutineTask*>> owned_;
     // Routines waiting on a running routine's handle, by the awaited routine's id, in the order they began
     // to wait; they resume as soon as it ends, in the same frame phase.
     std::unordered_map<uint64_t, std::vector<uint64_t>> waiters_;

@@ -70,6 +70,59 @@ TEST_F(EventTest, DuplicatesRunTwiceAndOneRemovalTakesTheLatestCopy) {
     EXPECT_EQ(e.Count(), 1u);
 }
 
+// Past a few dozen handlers an event finds what it removes through an index: the same rules must hold.
+TEST_F(EventTest, ALongListKeepsOrderDuplicatesAndRemovalsLikeAShortOne) {
+    struct Tagged : Behaviour {
+        int id = 0;
+        std::vector<int>* out = nullptr;
+        Event<int>* event = nullptr;
+        Tagged* removesDuringRaise = nullptr;
+        void OnValue(int) {
+            out->push_back(id);
+            if (removesDuringRaise) event->Remove(removesDuringRaise, &Tagged::OnValue);
+        }
+    };
+    Event<int> e;
+    std::vector<int> out;
+    std::vector<Tagged*> all;
+    for (int i = 0; i < 80; ++i) {
+        auto* t = rt().CreateObject("t" + std::to_string(i)).AddComponent<Tagged>();
+        t->id = i;
+        t->out = &out;
+        t->event = &e;
+        all.push_back(t);
+        e.Add(t, &Tagged::OnValue);
+    }
+    e.Add(all[5], &Tagged::OnValue);  // a second copy, last in the list
+    EventToken lambda = e.Add(all[0], [&](int) { out.push_back(1000); });
+    all[7]->removesDuringRaise = all[8];
+
+    e.Remove(all[5], &Tagged::OnValue);  // takes the copy added last
+    for (int i = 20; i < 80; i += 2) e.Remove(all[i], &Tagged::OnValue);
+    e.Remove(all[21], &Tagged::OnValue);
+    e.Remove(all[21], &Tagged::OnValue);  // absent by now: nothing happens
+    rt().DestroyImmediate(&all[9]->Owner());
+    e.Invoke(1);
+    std::vector<int> expected;
+    for (int i = 0; i < 80; ++i)
+        if (i != 8 && i != 9 && i != 21 && !(i >= 20 && i % 2 == 0)) expected.push_back(i);
+    expected.push_back(1000);
+    EXPECT_EQ(out, expected) << "8 is removed by 7 during the raise, 9 is destroyed";
+
+    e.Remove(lambda);
+    out.clear();
+    e.Invoke(2);
+    expected.pop_back();
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(e.Count(), expected.size());
+    e.Clear();
+    EXPECT_TRUE(e.Empty());
+    e.Add(all[1], &Tagged::OnValue);
+    out.clear();
+    e.Invoke(3);
+    EXPECT_EQ(out, (std::vector<int>{1}));
+}
+
 TEST_F(EventTest, HandlersOfDestroyedObjectsAreSkippedAndInactiveOnesRun) {
     Event<int> e;
     std::vector<int> out;
