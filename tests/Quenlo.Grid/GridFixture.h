@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "src/Quenlo.Grid/UnlockerCell.h"
 #include "src/Quenlo.Grid/Upgrades/XPForBuyland.h"
 #include "src/Quenlo.Grid/VisualLand.h"
+#include "src/Quenlo.Upgrades/Attributes.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 
 namespace grid_test {
@@ -61,6 +63,13 @@ protected:
         auto& root = rt().CreateDormantObject("Board", nullptr, *rt().ActiveScene());
         board = root.AddComponent<GridBehaviour>();
         board->levelUpgrade.Reset(playerLevel);
+        if (boardId != 0) {
+            auto* id = rt().CreateAsset<Quenlo::Upgrades::IntAttribute>("BoardId");
+            id->hasStaticValues = true;
+            id->staticAttributeValues = {boardId};
+            id->upgrade.Reset(rt().CreateAsset<Quenlo::Upgrades::Upgrade>("BoardIdLevel"));
+            board->idAttribute.Reset(id);
+        }
         root.AddComponent<Upgrades::XPForBuyland>()->upgrade.Reset(xp);
         animation = root.AddComponent<GridLevelAnimation>();
         animation->xpUpgrade.Reset(xp);
@@ -90,6 +99,7 @@ protected:
                 land->currency.Reset(money);
                 auto& look = rt().CreateDormantObject("Look", &object.GetTransform(), *rt().ActiveScene());
                 look.AddComponent<VisualLand>();
+                if (decorate) decorate(object, x, z);
                 Record(*cell);
             }
         rt().BringToLife(root);
@@ -115,6 +125,14 @@ protected:
             if (!loaded) refreshed.push_back(name);
         });
     }
+
+    // The child process of the kill test: pays into land (1, 0), writes a line to `fd` per paid frame and
+    // waits for a byte on `go` before the next; never returns.
+    [[noreturn]] void PayAndReport(int fd, int go);
+
+    // Set before Build: the board's id (0: none), and what each cell gets besides its parts, before it wakes.
+    int32_t boardId = 0;
+    std::function<void(engine::SceneObject& cell, int x, int z)> decorate;
 
     std::map<std::string, std::string> shows;
     std::vector<std::string> refreshed;
