@@ -365,7 +365,7 @@ TEST_F(GridTest, LabelsShowThePriceOrTheLevelFromOneAndHideWhenNothingOrBought) 
 TEST_F(GridTest, ALandBoughtInPlayPopsAndARestoredOneDoesNot) {
     auto* controller = rt().CreateAsset<engine::AnimatorController>("LandLook");
     controller->parameters.push_back({.name = "Pop", .type = engine::AnimatorParameterType::Trigger});
-    decorate = [controller](engine::SceneObject& cell, int, int) {
+    decorate = [&controller](engine::SceneObject& cell, int, int) {  // the restart makes a new one
         auto* look = cell.GetComponentInChildren<VisualLand>(true);
         auto* animator = look->Owner().AddComponent<engine::Animator>();
         animator->controller.Reset(controller);
