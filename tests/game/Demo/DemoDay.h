@@ -10,6 +10,7 @@
 #include "ScriptedPlayer.h"
 #include "engine/core/Runtime.h"
 #include "src/game/Cashier/CashierBehavior.h"
+#include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Interactables/BoxSpawnArea.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/Market/ToggleMarketPhaseButton.h"
@@ -44,7 +45,7 @@ public:
     }
 
     // For each stock area: walk up to one of its boxes until the avatar holds it, then to each shelf of
-    // that product until it is full.
+    // that product until it is full or the hand is empty, with as many boxes as that takes.
     bool StockShelves() {
         auto* grab = player_.Avatar()
                          ? player_.Avatar()->GetComponentInChildren<Quenlo::Tillbrook::Player::PlayerGrab>()
@@ -56,18 +57,22 @@ public:
                 if (!shelf->IsExotic() && std::any_of(area->resources.begin(), area->resources.end(),
                                                       [shelf](auto& r) { return r.Get() == shelf->Product(); }))
                     shelves.push_back(shelf);
-            if (std::all_of(shelves.begin(), shelves.end(), [](Shelf* s) { return s->Inventory()->IsFull(); }))
-                continue;
-            if (!player_.StandUntil([area] { return !area->BoxesSpawned().empty(); }, 10.f)) return false;
-            auto* box = area->BoxesSpawned().front().Get();
-            if (!box || !player_.WalkTo(box->Owner().GetTransform().Position(), 0.6f) ||
-                !player_.StandUntil([grab] { return grab->HasAnItemInHand(); }, 5.f))
-                return false;
-            for (auto* shelf : shelves)
-                if (!player_.WalkTo(NearestSpot(*shelf), 0.3f) ||
-                    !player_.StandUntil([shelf] { return shelf->Inventory()->IsFull(); }, 10.f))
-                    return false;
-            if (!player_.StandUntil([grab] { return grab->HandIsEmpty(); }, 5.f)) return false;
+            auto allFull = [&shelves] {
+                return std::all_of(shelves.begin(), shelves.end(), [](Shelf* s) { return s->Inventory()->IsFull(); });
+            };
+            // A box may hold less than the shelves lack: then the next box goes on where it ran out.
+            for (int boxes = 0; boxes < 4 && !allFull(); ++boxes) {
+                if (!player_.StandUntil([area] { return !area->BoxesSpawned().empty(); }, 10.f)) return false;
+                if (!TakeBox(*area, *grab)) return false;
+                for (auto* shelf : shelves)
+                    if (!shelf->Inventory()->IsFull() &&
+                        (!player_.WalkTo(NearestSpot(*shelf), 0.3f) ||
+                         !player_.StandUntil(
+                             [shelf, grab] { return shelf->Inventory()->IsFull() || grab->HandIsEmpty(); }, 10.f)))
+                        return false;
+                if (!player_.StandUntil([grab] { return grab->HandIsEmpty(); }, 5.f)) return false;
+            }
+            if (!allFull()) return false;
         }
         return true;
     }
@@ -124,6 +129,34 @@ public:
     }
 
 private:
+    // Walks up to the nearest box until the avatar holds it; where a box cannot be reached (others stand in
+    // front of it), steps back and tries again, as a person would.
+    bool TakeBox(Quenlo::Tillbrook::Interactables::BoxSpawnArea& area, Quenlo::Tillbrook::Player::PlayerGrab& grab) {
+        auto holding = [&grab] { return grab.HasAnItemInHand(); };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // Boxes are loose bodies: stopping short lets the grab reach without the avatar shoving the box off.
+            for (const float radius : {0.9f, 0.6f}) {
+                auto* box = NearestBox(area);
+                if (!box) return false;
+                if (player_.WalkTo(box->Owner().GetTransform().Position(), radius) && player_.StandUntil(holding, 2.f))
+                    return true;
+            }
+            player_.WalkTo(player_.Position() + engine::Vec3(attempt == 0 ? 2.f : -2.f, 0, -2.f), 0.5f, 5.f);
+        }
+        return false;
+    }
+    // The box a person would take: the nearest one (the earliest spawned may stand behind newer ones).
+    Quenlo::Tillbrook::Interactables::BoxBehavior* NearestBox(
+        Quenlo::Tillbrook::Interactables::BoxSpawnArea& area) const {
+        Quenlo::Tillbrook::Interactables::BoxBehavior* best = nullptr;
+        float bestDistance = 1e30f;
+        for (auto& ref : area.BoxesSpawned())
+            if (auto* box = ref.Get(); box && box->Owner().ActiveInHierarchy()) {
+                const float d = glm::length(box->Owner().GetTransform().Position() - player_.Position());
+                if (d < bestDistance) bestDistance = d, best = box;
+            }
+        return best;
+    }
     engine::Vec3 NearestSpot(const Shelf& shelf) const {
         engine::Vec3 best = shelf.Owner().GetTransform().Position();
         float bestDistance = 1e30f;
