@@ -1,21 +1,23 @@
-// The cashier part of a hired staff member, as far as a checkout counter reads it: the counter it attends
-// and the multipliers it brings to the service and the takings. The hire upgrade and its attributes
-// arrive with the staff; until then a staff cashier serves at the base speed and earnings.
+// The cashier part of a hired staff member: it attends the checkout whose station it stands in, and
+// brings that checkout the service-speed and earnings multipliers of its hire level.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Schema.h"
 #include "src/game/Cashier/ICashierStaff.h"
+#include "src/game/NPC/NpcAspect.h"
 
 namespace Quenlo::Tillbrook::Cashier {
 class CashierBehavior;
 }
+namespace Quenlo::Upgrades {
+class Upgrade;
+}
 
 namespace Quenlo::Tillbrook::NPC {
 
-class NpcCashier : public engine::Behaviour, public Cashier::ICashierStaff {
+class NpcCashier : public NpcAspect, public Cashier::ICashierStaff {
 public:
     engine::Ref<Cashier::CashierBehavior> cashierBeingAttended;
 
@@ -24,10 +26,21 @@ public:
     engine::Event<> OnNpcLeftCashier;
 
     bool IsInCashierStation() const { return cashierBeingAttended.Get() != nullptr; }
-    float CashierSpeedMultiplier() const override { return 1.f; }
-    float CashierEarningsMultiplier() const override { return 1.f; }
+    Quenlo::Upgrades::Upgrade* Upgrade();
+    // 1 where the A/B setter or its attribute is missing.
+    float CashierSpeedMultiplier() const override;
+    float CashierEarningsMultiplier() const override;
 
     static void Describe(engine::Schema<NpcCashier>&) {}
+
+protected:
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnDisable() override;
+
+private:
+    void RaisePayoutEvent(int32_t amount, bool playerInStation);
+    void Leave();
 };
 
 }  // namespace Quenlo::Tillbrook::NPC

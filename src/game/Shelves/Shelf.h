@@ -78,6 +78,8 @@ public:
     engine::Transform* ObjectInteractingWith() const;
     void SetObjectInteractingWith(engine::Transform* value);
     engine::Transform* TransformFillingShelf() const;
+    // Staff who fill the shelf without a box take this place, so the units fly in from them.
+    void SetTransformFillingShelf(engine::SceneObject* filler) { transformFillingShelf.Reset(filler); }
     Interactables::IGrabbable* ObjectFillingShelf() const { return objectFillingShelf.Get(); }
 
     void EnterInteraction(Interactables::IInteractor* interactor, float withDelay) override;
