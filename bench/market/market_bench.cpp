@@ -1,8 +1,9 @@
 // The demo market headless, as the game runs it:
 // - one frame of a busy market (60 customers, 40 shelves, 4 staffed checkout counters, the player) at the
-//   fixed step, split into game logic, physics and navigation through the window's per-phase frame timer
-//   and two probes around the physics and navigation systems, with the time inside Bullet's step and
-//   Detour's crowd update beside them, and the process's peak resident memory;
+//   fixed step, alone and with the hired helper and staff cashier at work and dirt showing, split into game logic,
+//   physics and navigation through the window's per-phase frame timer and two probes around the physics and navigation
+//   systems, with the time inside Bullet's step and Detour's crowd update beside them, and the process's peak resident
+//   memory;
 // - a simulated demo day: one whole Open phase from a fresh data folder, its wall time against its game time;
 // - a whole day: the Closed phase with the shelves stocked, the Open phase, the day counter's write, with
 //   its slowest frame and its slowest stored-settings work in one frame.
@@ -36,16 +37,21 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/window/FrameTimer.h"
+#include "src/Quenlo.Tutorials/Tutorial.h"
+#include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Cashier/CashierManager.h"
 #include "src/game/Customers/Customer.h"
 #include "src/game/Customers/CustomersManager.h"
 #include "src/game/Interactables/BoxBehavior.h"
 #include "src/game/Interactables/BoxSpawnArea.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Player/PlayerManager.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelvesManager.h"
+#include "src/game/Singletons/GlobalParameters.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
+#include "src/game/Singletons/NpcManager.h"
 
 namespace {
 
@@ -123,7 +129,9 @@ struct Market {
     std::unique_ptr<engine::Runtime> runtime;
     bool ok = false;
 
-    Market() {
+    // With `staffed`, the returning player's market: the tutorials done, the helper (all its jobs) and the
+    // staff cashier hired, and puddles every 10 to 20 s.
+    explicit Market(bool staffed = false) {
         static int count = 0;
         data = std::filesystem::temp_directory_path() /
                ("tillbrook-market-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
@@ -134,6 +142,7 @@ struct Market {
         runtime = std::make_unique<engine::Runtime>();
         auto& db = runtime->Service<engine::AssetDatabase>();
         if (!db.LoadContent(TILLBROOK_SOURCE_CONTENT_DIR)) return;
+        if (staffed && !Staffed(db)) return;
         runtime->Service<engine::SceneLoader>().LoadScene("Market1");
         runtime->StepSeconds(3.5, kStep);
         ok = MarketPhaseManager::Instance() && CustomersManager::Instance();
@@ -144,6 +153,20 @@ struct Market {
         std::filesystem::remove_all(data, ignored);
     }
     engine::Runtime& rt() { return *runtime; }
+
+    static bool Staffed(engine::AssetDatabase& db) {
+        for (const char* id : {"tutorials.market", "tutorials.upgrade", "tutorials.helpCashier", "tutorials.cleaning"})
+            if (auto* t = db.Find<Quenlo::Tutorials::Tutorial>(id)) t->SetIndex(t->StepCount());
+        auto* helper = db.Find<Quenlo::Upgrades::Upgrade>("staff.helper");
+        auto* cashier = db.Find<Quenlo::Upgrades::Upgrade>("staff.cashier");
+        auto* tuning = db.Find<Quenlo::Tillbrook::Singletons::GlobalParameters>("tuning.default");
+        if (!helper || !cashier || !tuning) return false;
+        helper->SetLevel(3);
+        cashier->SetLevel(1);
+        tuning->dirtMechanicParameters.minTimeBeforeSpawnNewDirt = 10.f;
+        tuning->dirtMechanicParameters.maxTimeBeforeSpawnNewDirt = 20.f;
+        return true;
+    }
 
     static engine::Transform* Station(engine::SceneObject& cashier) {
         for (auto* child : cashier.GetTransform().Children())
@@ -189,7 +212,7 @@ struct BusyMarket : Market {
     std::vector<Shelf*> shelves;
     std::vector<Quenlo::Tillbrook::Cashier::CashierBehavior*> cashiers;
 
-    BusyMarket() {
+    explicit BusyMarket(bool staffed = false) : Market(staffed) {
         if (!ok) return;
         ok = false;
         auto* shelfOriginal = rt().FindObjectByName("Shelf1");
@@ -252,8 +275,8 @@ double PeakResidentMb() {
     return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-void BM_BusyMarketFrame(benchmark::State& state) {
-    BusyMarket market;
+void BusyMarketFrame(benchmark::State& state, bool staffed) {
+    BusyMarket market(staffed);
     if (!market.ok) {
         state.SkipWithError("the busy market did not come up (content, scene or phase)");
         return;
@@ -266,6 +289,9 @@ void BM_BusyMarketFrame(benchmark::State& state) {
     double customers = 0, queued = 0;
     auto token = Quenlo::Tillbrook::Customers::Customer::OnAnyFinishedPayingCashier.Add(
         [&](Quenlo::Bank::Inventory*) { ++paid; });
+    int puddles = 0;
+    auto cleaned = Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnAnyDirtCleaned.Add(
+        [&](Quenlo::Tillbrook::Interactables::DirtClumpBehavior*) { ++puddles; });
     for (auto _ : state) {
         market.TopUp(++frame);
         customers += CustomersManager::Instance()->NumberOfActiveCustomers();
@@ -286,6 +312,7 @@ void BM_BusyMarketFrame(benchmark::State& state) {
         for (size_t i = 0; i < phases.size(); ++i) phases[i] += perPhase[i];
     }
     Quenlo::Tillbrook::Customers::Customer::OnAnyFinishedPayingCashier.Remove(token);
+    Quenlo::Tillbrook::Interactables::DirtClumpBehavior::OnAnyDirtCleaned.Remove(cleaned);
     const double n = static_cast<double>(state.iterations());
     state.counters["paid_per_s"] = paid / (n * kStep);
     state.counters["frame_ms"] = whole / n;
@@ -308,8 +335,19 @@ void BM_BusyMarketFrame(benchmark::State& state) {
     state.counters["player_serving"] = static_cast<double>(
         std::count_if(market.cashiers.begin(), market.cashiers.end(), [](auto* c) { return c->PlayerInStation(); }));
     state.counters["peak_rss_mb"] = PeakResidentMb();
+    if (staffed) {
+        const auto* staff = Quenlo::Tillbrook::Singletons::NpcManager::ListOfActiveNpcs();
+        state.counters["staff"] = staff ? static_cast<double>(staff->size()) : 0.0;
+        state.counters["puddles_cleaned"] = puddles;
+    }
 }
+
+void BM_BusyMarketFrame(benchmark::State& state) { BusyMarketFrame(state, false); }
 BENCHMARK(BM_BusyMarketFrame)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same frame with the helper and the staff cashier at work and puddles showing.
+void BM_BusyMarketFrameWithStaff(benchmark::State& state) { BusyMarketFrame(state, true); }
+BENCHMARK(BM_BusyMarketFrameWithStaff)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One whole Open phase of the demo as authored: opened at once, run at the fixed step until it closes. The
 // measured time is the Open phase; load_s (content, scene and its first 3.5 s) is reported beside it.

@@ -13,12 +13,18 @@ void DirtBit::OnEnable() {
     if (!parentComponent) GetRuntime().Destroy(&Owner());
 }
 
+// Its puddle and its area always overlap it and neighbouring bits touch it; they would clean the puddle
+// by themselves the moment it shows.
+bool DirtBit::IsOwnSetting(const engine::SceneObject& other) const {
+    auto* puddle = parentComponent.Get();
+    if (puddle && other.GetComponentInParent<DirtClumpBehavior>(true) == puddle) return true;
+    for (auto* t = Owner().GetTransform().Parent(); t; t = t->Parent())
+        if (&t->Owner() == &other) return true;
+    return false;
+}
+
 void DirtBit::OnTriggerStay(engine::Collider& other) {
-    // The puddle's own trigger and the neighbouring bits always overlap a bit; they would clean the
-    // puddle by themselves the moment it shows.
-    if (auto* puddle = parentComponent.Get();
-        puddle && other.Owner().GetComponentInParent<DirtClumpBehavior>(true) == puddle)
-        return;
+    if (IsOwnSetting(other.Owner())) return;
     cleanTimer += engine::Time::FixedDeltaTime();
     if (cleanTimer >= timeRequiredToClean) CleanBit();
 }

@@ -2,6 +2,7 @@
 // visits.
 #pragma once
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Schema.h"
 #include "src/Quenlo.Utils/RequiresParent.h"
 
@@ -26,6 +27,7 @@ protected:
 
 private:
     void LeavePuddle();
+    bool IsOwnSetting(const engine::SceneObject& other) const;
 
     float cleanTimer = 0.f;
 };

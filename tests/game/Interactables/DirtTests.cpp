@@ -49,13 +49,15 @@ protected:
     };
 
     // An area at x holding `spots` puddles of `bits` bits each, the bits in a row along x at z = 0 and
-    // the last one a little apart at z = -3, so a cleaner sweeping z = 0 leaves it. The puddle's own trigger
-    // and the neighbouring bits overlap them and must not clean them.
+    // the last one a little apart at z = -3, so a cleaner sweeping z = 0 leaves it. The area's and the
+    // puddle's triggers and the neighbouring bits overlap them and must not clean them.
     Area MakeArea(float x, int spots = 1, int bits = 20) {
         auto& root = rt().CreateObject("Area");
-        root.GetTransform().SetPosition({x, 0, 20});  // its blocking collider away from the bits
+        root.GetTransform().SetPosition({x, 0, 0});
         root.SetActive(false);
-        root.AddComponent<engine::BoxCollider>()->SetSize(Vec3(1.f));
+        auto* blocker = root.AddComponent<engine::BoxCollider>();  // over the whole puddle, as in the market
+        blocker->SetSize(Vec3(8.f, 2.f, 8.f));
+        blocker->SetTrigger(true);
         Area out{nullptr, {}};
         for (int s = 0; s < spots; ++s) {
             auto& puddleObject = rt().CreateObject("Puddle");
