@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <utility>
@@ -77,10 +78,12 @@ TEST_F(DemoDayCrashTest, KilledAtRandomFramesTheStoresStayReadableAndNothingPaid
     std::mt19937 random(20261226);
     // A day takes some 1900 frames of the script, its payments come in its last few hundred: every other
     // run is killed at a random frame, the others after a random number of payments. A run that ends
-    // before its point counts as a run, not as a kill.
-    std::uniform_int_distribution<int> frames(1, 1900), payments(1, 30);
+    // before its point counts as a run, not as a kill; the next frame is drawn within the frames that run
+    // lasted, as a later run resumes a shorter rest of the day.
+    std::uniform_int_distribution<int> payments(1, 30);
+    int runFrames = 1900;
     int kills = 0;
-    for (int attempt = 0; attempt < 40 && kills < 20; ++attempt) {
+    for (int attempt = 0; attempt < 60 && kills < 20; ++attempt) {
         SCOPED_TRACE(attempt);
         runtime_.reset();
         engine::StoredSettings::CloseCurrent();
@@ -95,7 +98,8 @@ TEST_F(DemoDayCrashTest, KilledAtRandomFramesTheStoresStayReadableAndNothingPaid
         close(pipeEnds[1]);
         FILE* reports = fdopen(pipeEnds[0], "r");
         const bool byPayments = attempt % 2 == 1;
-        const int killAt = byPayments ? payments(random) : frames(random);
+        const int killAt =
+            byPayments ? payments(random) : std::uniform_int_distribution<int>(1, std::max(runFrames, 1))(random);
         long long last = -1, value = 0;
         char kind[2] = {};
         int seen = 0;
@@ -109,7 +113,10 @@ TEST_F(DemoDayCrashTest, KilledAtRandomFramesTheStoresStayReadableAndNothingPaid
         waitpid(child, &status, 0);
         fclose(reports);
         ASSERT_GE(last, 0) << "the child reported before it was killed";
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            ++kills;
+        else if (!byPayments)
+            runFrames = seen;
 
         runtime_ = std::make_unique<engine::Runtime>();
         log.Clear();
