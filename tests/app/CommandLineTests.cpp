@@ -36,9 +36,10 @@ std::string ReadFile(const fs::path& p) {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    // Runs the game with the arguments on a fresh data folder; a run that hangs is cut off after a minute.
+    // Runs the game with the arguments on a fresh data folder; a run that hangs is cut off after five
+    // minutes (a guard against a hang only: a sanitizer build on a busy machine takes minutes for a run).
     Result Run(const std::string& args) {
-        const std::string command = "TILLBROOK_DATA_DIR=" + Quote(data.Path().string()) + " timeout 60 " +
+        const std::string command = "TILLBROOK_DATA_DIR=" + Quote(data.Path().string()) + " timeout 300 " +
                                     Quote(TILLBROOK_EXE) + " " + args + " 2>&1";
         Result r;
         FILE* pipe = popen(command.c_str(), "r");
