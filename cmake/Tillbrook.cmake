@@ -35,12 +35,16 @@ function(tillbrook_library target)
   endif()
 endfunction()
 
-# tillbrook_test(<name> [DISPLAY] [SHARDS n] LINKS deps...): one GoogleTest binary per area, from every .cpp
-# in the folder and its subfolders. DISPLAY runs it on a virtual display of its own (scripts/xvfb-test), as
-# window tests need. SHARDS splits a long binary's tests into n ctest entries (<name>.0 ...) that ctest runs
-# side by side, so the slowest area does not set the length of a test run.
+# tillbrook_test(<name> [DISPLAY] [SHARDS n] [TIMEOUT s] LINKS deps...): one GoogleTest binary per area, from
+# every .cpp in the folder and its subfolders. DISPLAY runs it on a virtual display of its own
+# (scripts/xvfb-test), as window tests need. SHARDS splits a long binary's tests into n ctest entries
+# (<name>.0 ...) that ctest runs side by side, so the slowest area does not set the length of a test run.
+# TIMEOUT (600 s by default) only guards against a hang; a sanitizer build runs several times slower.
 function(tillbrook_test name)
-  cmake_parse_arguments(ARG "DISPLAY" "SHARDS" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "SHARDS;TIMEOUT" "LINKS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
   tillbrook_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT sources)
     return()
@@ -53,13 +57,13 @@ function(tillbrook_test name)
   endif()
   if(NOT ARG_SHARDS)
     add_test(NAME ${name} COMMAND ${command})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TILLBROOK_TEST=1" TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TILLBROOK_TEST=1" TIMEOUT ${ARG_TIMEOUT})
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.${shard} COMMAND ${command})
-    set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 600 ENVIRONMENT
+    set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT
       "TILLBROOK_TEST=1;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
