@@ -85,8 +85,11 @@ engine::Routine GridLevelAnimation::UnlockTick(UnlockTickList tick) {
         camera = g < virtualCameras.size() ? virtualCameras[g].Get() : nullptr;
     }
     if (group) group->Clear();
+    // The group belongs to another object, which may go while the reveal waits between members.
+    const engine::Ref<engine::TargetGroup> groupRef(group);
     for (auto& unlocker : tick) {
-        if (auto* u = unlocker.Get(); u && group) group->AddMember(u->UnlockerTransform(), 1.f, 0.f);
+        auto* u = unlocker.Get();
+        if (auto* g = groupRef.Get(); u && g) g->AddMember(u->UnlockerTransform(), 1.f, 0.f);
         co_await engine::NextFrame{};
     }
     engine::Ref<engine::VirtualCamera> next(camera);

@@ -7,6 +7,7 @@
 #include "src/Quenlo.Utils/GameEvent.h"
 #include "src/Quenlo.Utils/Timers/CooldownTimerBehaviour.h"
 #include "src/Quenlo.Utils/Timers/Timer.h"
+#include "src/game/Ads/MonetizationHelper.h"
 #include "src/game/Customers/CustomersManager.h"
 #include "src/game/Shelves/ShelvesManager.h"
 #include "src/game/Singletons/GlobalParameters.h"
@@ -21,7 +22,7 @@ using Plain = void (Button::*)();
 using ByPhase = void (Button::*)(Singletons::EMarketPhase);
 
 Ads::MonetizationParameters& UIDoubleWaveButton::MonetizationParams() {
-    return Singletons::SceneParameters::GetSceneParameters().MonetizationParameters();
+    return Ads::MonetizationHelper::MonetizationParams();
 }
 
 Singletons::CustomerSpawnWaves& UIDoubleWaveButton::CustomerSpawnWaves() {
@@ -114,8 +115,7 @@ void UIDoubleWaveButton::Hide(Singletons::EMarketPhase phase) {
 }
 
 void UIDoubleWaveButton::ShowOfferTimeout() {
-    Hide();
-    RestartCooldown();
+    Hide();  // restarts the cooldown
     if (auto* ad = doubleWaveAd.Get()) ad->Refused();
 }
 
