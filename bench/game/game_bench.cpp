@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -319,7 +320,7 @@ void BM_EverySystemDay(benchmark::State& state) {
             return;
         }
         auto* phases = MarketPhaseManager::Instance();
-        SystemTimes systems(market->rt());
+        std::optional<SystemTimes> systems(std::in_place, market->rt());
         libraryClock.Reset();
         market->Stock();
         state.ResumeTiming();
@@ -336,13 +337,14 @@ void BM_EverySystemDay(benchmark::State& state) {
         wall += Seconds(Clock::now() - start);
         game += played;
         ended += closed;
-        physics += Seconds(systems.physics);
-        navigation += Seconds(systems.navigation);
+        physics += Seconds(systems->physics);
+        navigation += Seconds(systems->navigation);
         bullet += Seconds(libraryClock.bullet);
         detour += Seconds(libraryClock.detour);
         openal += Seconds(libraryClock.openal);
 
         state.PauseTiming();
+        systems.reset();  // unhooks from the runtime, so before it goes
         market.reset();
         state.ResumeTiming();
     }

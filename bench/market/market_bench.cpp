@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -369,7 +370,7 @@ void BM_DemoDay(benchmark::State& state) {
             state.SkipWithError("the player could not take the counter");
             return;
         }
-        SystemTimes systems(market->rt());
+        std::optional<SystemTimes> systems(std::in_place, market->rt());
         libraryClock.bullet = libraryClock.detour = {};
         auto* phases = MarketPhaseManager::Instance();
         state.ResumeTiming();
@@ -386,10 +387,11 @@ void BM_DemoDay(benchmark::State& state) {
         state.PauseTiming();
         game += openFor;
         closed += phases->CurrentMarketPhase() == EMarketPhase::Closed;
-        physics += std::chrono::duration<double>(systems.physics).count();
-        navigation += std::chrono::duration<double>(systems.navigation).count();
+        physics += std::chrono::duration<double>(systems->physics).count();
+        navigation += std::chrono::duration<double>(systems->navigation).count();
         bullet += std::chrono::duration<double>(libraryClock.bullet).count();
         detour += std::chrono::duration<double>(libraryClock.detour).count();
+        systems.reset();  // unhooks from the runtime, so before it goes
         market.reset();
         state.ResumeTiming();
     }

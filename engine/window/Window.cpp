@@ -112,10 +112,10 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
     d.windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     SDL_Rect place = d.windowed;
     SDL_Rect display;
-    if (options.fullscreen && SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) {
-        // Covering the display already makes the full-screen size true where nothing grants the request.
-        place = display;
+    if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Covering the display already makes the full-screen size true where nothing grants the request.
+        if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) place = display;
     }
     d.window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!d.window) {
