@@ -1,6 +1,7 @@
 #include "src/game/Visual/CashierBasketVisual.h"
 
 #include "engine/core/Types.h"
+#include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/NPC/NpcCashier.h"
 #include "src/game/Singletons/GlobalParameters.h"
 
@@ -17,9 +18,24 @@ void CashierBasketVisual::SetUp() {
     }
 }
 
+namespace {
+constexpr void (CashierBasketVisual::*LevelChanged)(int32_t, int32_t) = &CashierBasketVisual::UpdateSpeed;
+}
+
 void CashierBasketVisual::Activate() {
     TypedAnimatorVisualBase::Activate();
-    if (npcCashier) UpdateSpeed();
+    auto* staff = npcCashier.Get();
+    if (!staff) return;
+    if (auto* hire = staff->Upgrade()) {
+        hire->OnUpdateLevel.Add(this, LevelChanged);
+        hireHeard.Reset(hire);
+    }
+    UpdateSpeed();
+}
+
+void CashierBasketVisual::OnDisable() {
+    if (auto* hire = hireHeard.Get()) hire->OnUpdateLevel.Remove(this, LevelChanged);
+    hireHeard.Reset();
 }
 
 void CashierBasketVisual::OnDestroy() {

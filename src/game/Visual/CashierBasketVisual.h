@@ -14,6 +14,9 @@
 namespace Quenlo::Tillbrook::NPC {
 class NpcCashier;
 }
+namespace Quenlo::Upgrades {
+class Upgrade;
+}
 
 namespace Quenlo::Tillbrook::Visual {
 
@@ -31,6 +34,7 @@ public:
 protected:
     void SetUp() override;
     void Activate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -39,6 +43,8 @@ private:
     void PlayeNotHelping();
 
     bool isPlayerHelping = false;
+    // The staff cashier's hire upgrade heard while enabled, kept so the same one is let go.
+    engine::Ref<Quenlo::Upgrades::Upgrade> hireHeard;
 };
 
 }  // namespace Quenlo::Tillbrook::Visual

@@ -123,15 +123,13 @@ void BroomVisual::OnDestroy() {
     DirtClumpBehavior::OnPlayerStoppedCleaning.Remove(this, &BroomVisual::HideBroom);
 }
 
-void BroomVisual::ShowBroom() {
-    if (auto* a = Animator()) a->SetBool(OpenHash, true);
-    if (auto* fx = soapFx.Get()) fx->SetActive(true);
+void SetBroomOut(AnimatorVisualBase& broom, const engine::Ref<engine::SceneObject>& soapFx, bool out) {
+    if (auto* a = broom.Animator()) a->SetBool(AnimatorVisualBase::OpenHash, out);
+    if (auto* fx = soapFx.Get()) fx->SetActive(out);
 }
 
-void BroomVisual::HideBroom() {
-    if (auto* a = Animator()) a->SetBool(OpenHash, false);
-    if (auto* fx = soapFx.Get()) fx->SetActive(false);
-}
+void BroomVisual::ShowBroom() { SetBroomOut(*this, soapFx, true); }
+void BroomVisual::HideBroom() { SetBroomOut(*this, soapFx, false); }
 
 void BroomVisual::Describe(engine::Schema<BroomVisual>& s) { s.Field("soapFx", &BroomVisual::soapFx); }
 

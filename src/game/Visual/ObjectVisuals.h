@@ -86,6 +86,9 @@ private:
     void Exited(engine::Collider*);
 };
 
+// A broom's look, out (bool "Open" and its soap effect) or put away; shared by the player's and the staff's.
+void SetBroomOut(AnimatorVisualBase& broom, const engine::Ref<engine::SceneObject>& soapFx, bool out);
+
 // The player's broom: out while the player cleans a puddle.
 class BroomVisual : public AnimatorVisualBase {
 public:

@@ -9,18 +9,26 @@
 #include "src/Quenlo.Monetizations/InterstitialAd.h"
 #include "src/Quenlo.Monetizations/Monetization.h"
 #include "src/Quenlo.Monetizations/MonetizationAnchor.h"
+#include "src/Quenlo.Upgrades/Attributes.h"
+#include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/Ads/MonetizationHelper.h"
 #include "src/game/Cashier/CashierBehavior.h"
 #include "src/game/Customers/Customer.h"
 #include "src/game/Customers/CustomerMovementNavmesh.h"
 #include "src/game/Customers/CustomerRoutingAndInteraction.h"
 #include "src/game/Interactables/DirtClumpBehavior.h"
+#include "src/game/Market/ABSetter.h"
+#include "src/game/NPC/NpcBehavior.h"
 #include "src/game/NPC/NpcCashier.h"
+#include "src/game/NPC/NpcHelper.h"
+#include "src/game/NPC/NpcNavMeshMovement.h"
 #include "src/game/Player/PlayerGrab.h"
 #include "src/game/Player/PlayerJoystickMovement.h"
 #include "src/game/Player/PlayerManager.h"
+#include "src/game/Singletons/NpcManager.h"
 #include "src/game/Visual/CashierBasketVisual.h"
 #include "src/game/Visual/CustomerVisuals.h"
+#include "src/game/Visual/NpcVisuals.h"
 #include "src/game/Visual/ObjectVisuals.h"
 #include "src/game/Visual/PlayerVisual.h"
 #include "tests/game/MarketFixture.h"
@@ -30,6 +38,10 @@ namespace {
 using namespace Quenlo::Tillbrook::Visual;
 using Quenlo::Tillbrook::Cashier::CashierBehavior;
 using Quenlo::Tillbrook::Interactables::DirtClumpBehavior;
+using Quenlo::Tillbrook::NPC::NpcBehavior;
+using Quenlo::Tillbrook::NPC::NpcCashier;
+using Quenlo::Tillbrook::NPC::NpcHelper;
+using Quenlo::Tillbrook::NPC::NpcNavMeshMovement;
 using Quenlo::Tillbrook::Player::PlayerGrab;
 using Quenlo::Tillbrook::Player::PlayerJoystickMovement;
 using Quenlo::Tillbrook::Player::PlayerManager;
@@ -59,6 +71,7 @@ protected:
         o.AddComponent<engine::Animator>()->controller.Reset(c);
         return o;
     }
+    static engine::Animator& Anim(engine::SceneObject& o) { return *o.GetComponent<engine::Animator>(); }
     static bool Read(engine::Animator& a, const std::string& name) {
         for (auto& p : a.Parameters())
             if (p.name == name && p.type == engine::AnimatorParameterType::Trigger) return a.IsTriggerSet(name);
@@ -69,6 +82,17 @@ protected:
             row.act();
             EXPECT_EQ(Read(a, row.parameter), row.expected) << row.what << " -> " << row.parameter;
         }
+    }
+
+    // A dormant staff member with an agent and the given parts; its look is a child with its own controller.
+    engine::SceneObject& Staff(bool walks, bool helps, bool serves) {
+        auto& root = rt().CreateDormantObject("Staff", nullptr, *rt().ActiveScene());
+        root.AddComponent<engine::NavMeshAgent>();
+        root.AddComponent<NpcBehavior>();
+        if (walks) root.AddComponent<NpcNavMeshMovement>();
+        if (helps) root.AddComponent<NpcHelper>();
+        if (serves) root.AddComponent<NpcCashier>();
+        return root;
     }
 };
 
@@ -195,6 +219,139 @@ TEST_F(DriverTest, TheCounterBasketMovesPerCustomerAndShowsTheSpeedUpOnlyWithASt
     counter->OnPlayerLeftCashier.Invoke();
     EXPECT_FALSE(vfx.ActiveSelf());
     EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 1.f);  // the staff cashier's own speed
+}
+
+TEST_F(DriverTest, AStaffMembersParametersFollowItsWalkItsJobsAndItsCounter) {
+    Add<Quenlo::Tillbrook::Singletons::NpcManager>("NpcManager");
+    auto& root = Staff(true, true, true);
+    auto& look = Animated("Look", Controller({"Walk", "Grab", "Clean", "Cashier"}, {"Wave"}, {"MoveSpeed"}),
+                          &root.GetTransform());
+    auto& box = rt().CreateDormantObject("Box", &look.GetTransform(), *rt().ActiveScene());
+    auto* visual = look.AddComponent<NpcVisual>();
+    visual->helperBox.Reset(&box);
+    rt().BringToLife(root);
+    auto& a = Anim(look);
+    auto* movement = root.GetComponent<NpcNavMeshMovement>();
+    auto* helper = root.GetComponent<NpcHelper>();
+    auto* cashier = root.GetComponent<NpcCashier>();
+    EXPECT_FALSE(box.ActiveSelf());  // hidden at creation
+
+    Run(a, {
+               {"walks", [&] { movement->OnToggledMoving.Invoke(true); }, "Walk", true},
+               {"reached the stock", [&] { helper->OnReachedStock.Invoke(); }, "Grab", true},
+               {"filled its sector", [&] { helper->OnFilledSectorShelves.Invoke(); }, "Grab", false},
+               {"carrying again", [&] { helper->OnReachedStock.Invoke(); }, "Grab", true},
+               {"a new fill job", [&] { helper->OnStartFillSectorJob.Invoke(); }, "Grab", false},
+               {"stops", [&] { movement->OnToggledMoving.Invoke(false); }, "Walk", false},
+               {"at a puddle", [&] { helper->OnReachedPuddle.Invoke(); }, "Clean", true},
+               {"puddle cleaned", [&] { helper->OnCleanedPuddle.Invoke(); }, "Clean", false},
+               {"rang before serving", [] {}, "Wave", false},
+               {"at a counter", [&] { cashier->OnNpcEnteredCashier.Invoke(); }, "Cashier", true},
+               {"rang a customer", [&] { cashier->OnNpcRingedCustomer.Invoke(); }, "Wave", true},
+               {"left the counter", [&] { cashier->OnNpcLeftCashier.Invoke(); }, "Cashier", false},
+           });
+    helper->OnReachedStock.Invoke();
+    EXPECT_TRUE(box.ActiveSelf());
+    helper->OnStartFillSectorJob.Invoke();
+    EXPECT_FALSE(box.ActiveSelf());
+
+    // "MoveSpeed" is 1 unless asked to follow the agent's speed setting, which it then reads every step.
+    auto* agent = root.GetComponent<engine::NavMeshAgent>();
+    rt().Step(0.02);
+    EXPECT_FLOAT_EQ(a.GetFloat("MoveSpeed"), 1.f);
+    visual->updateSpeed = true;
+    agent->speed = 4.5f;
+    rt().Step(0.02);
+    EXPECT_FLOAT_EQ(a.GetFloat("MoveSpeed"), 4.5f);
+    agent->speed = 2.f;
+    rt().Step(0.02);
+    EXPECT_FLOAT_EQ(a.GetFloat("MoveSpeed"), 2.f);
+
+    // Gone with the visual: the parts' events reach nothing.
+    rt().Destroy(&look);
+    rt().Step(0.02);
+    helper->OnReachedStock.Invoke();
+    cashier->OnNpcEnteredCashier.Invoke();
+    movement->OnToggledMoving.Invoke(true);
+}
+
+TEST_F(DriverTest, AStaffMemberWithoutSomePartsOrWithoutARootStaysQuiet) {
+    // A cashier only: no walk part, so "MoveSpeed" stays 1 even when asked to follow the agent.
+    auto& root = Staff(false, false, true);
+    auto& look = Animated("Look", Controller({"Walk", "Cashier"}, {"Wave"}, {"MoveSpeed"}), &root.GetTransform());
+    look.AddComponent<NpcVisual>()->updateSpeed = true;
+    rt().BringToLife(root);
+    rt().Step(0.02);
+    EXPECT_FLOAT_EQ(Anim(look).GetFloat("MoveSpeed"), 1.f);
+    root.GetComponent<NpcCashier>()->OnNpcEnteredCashier.Invoke();
+    EXPECT_TRUE(Anim(look).GetBool("Cashier"));
+
+    // No staff root above: the visual switches itself off and writes nothing each step.
+    auto& stray = Animated("Stray", Controller({"Walk"}, {}, {"MoveSpeed"}));
+    auto* visual = stray.AddComponent<NpcVisual>();
+    rt().BringToLife(stray);
+    rt().Step(0.02);
+    EXPECT_FALSE(visual->Enabled());
+    EXPECT_FLOAT_EQ(Anim(stray).GetFloat("MoveSpeed"), 0.f);
+}
+
+TEST_F(DriverTest, TheCounterBasketFollowsTheStaffCashiersHireLevelWhileEnabled) {
+    auto* ab = &Add<Quenlo::Tillbrook::ABSetter>("AB");
+    auto* speed = rt().CreateAsset<Quenlo::Upgrades::FloatAttribute>("CashierSpeed");
+    speed->hasStaticValues = true;
+    speed->staticAttributeValues = {1.f, 2.f, 3.f};
+    ab->cashierSpeedIsHard.Reset(speed);
+    auto* hire = rt().CreateAsset<Quenlo::Upgrades::Upgrade>("StaffCashierHire");
+    hire->SetLevel(1);
+
+    auto& staff = Staff(false, false, true);
+    staff.GetComponent<NpcBehavior>()->unlocksWithUpgrade = false;
+    staff.GetComponent<NpcBehavior>()->upgrade.Reset(hire);
+    auto& counterObject = rt().CreateDormantObject("Counter", nullptr, *rt().ActiveScene());
+    counterObject.AddComponent<CashierBehavior>();
+    auto& basket = Animated("Basket", Controller({}, {"Open"}, {"Speed"}), &counterObject.GetTransform());
+    auto* visual = basket.AddComponent<CashierBasketVisual>();
+    visual->npcCashier.Reset(staff.GetComponent<NpcCashier>());
+    rt().BringToLife({&counterObject, &staff});
+    auto& a = Anim(basket);
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 2.f);  // written once on enabling
+    hire->SetLevel(2);
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 3.f);
+
+    // The player's speed wins while the player helps, whatever the level does meanwhile.
+    counterObject.GetComponent<CashierBehavior>()->OnPlayerInCashier.Invoke();
+    hire->SetLevel(0);
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), CashierBehavior::CashierParams().speedMultiplierForPlayer);
+    counterObject.GetComponent<CashierBehavior>()->OnPlayerLeftCashier.Invoke();
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 1.f);
+
+    // Disabled, it no longer hears the level; enabled again, it catches up at once.
+    visual->SetEnabled(false);
+    hire->SetLevel(2);
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 1.f);
+    visual->SetEnabled(true);
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 3.f);
+    visual->SetEnabled(false);
+    visual->SetEnabled(true);
+    rt().Destroy(&basket);
+    rt().Step(0.02);
+    hire->SetLevel(1);  // a destroyed basket must have let go of the level event
+}
+
+TEST_F(DriverTest, AStaffBroomIsOutWhileItsHelperMops) {
+    auto& root = Staff(true, true, false);
+    auto& broom = Animated("Broom", Controller({"Open"}, {}), &root.GetTransform());
+    auto& soap = rt().CreateDormantObject("Soap", &broom.GetTransform(), *rt().ActiveScene());
+    soap.SetActive(false);
+    broom.AddComponent<BroomVisualNpc>()->soapFx.Reset(&soap);
+    rt().BringToLife(root);
+    auto* helper = root.GetComponent<NpcHelper>();
+    auto& a = Anim(broom);
+    Run(a, {{"the player cleans", [] { DirtClumpBehavior::OnPlayerCleaning.Invoke(); }, "Open", false},
+            {"at a puddle", [&] { helper->OnReachedPuddle.Invoke(); }, "Open", true}});
+    EXPECT_TRUE(soap.ActiveSelf());
+    Run(a, {{"cleaned", [&] { helper->OnCleanedPuddle.Invoke(); }, "Open", false}});
+    EXPECT_FALSE(soap.ActiveSelf());
 }
 
 TEST_F(DriverTest, ThePlayersBroomIsOutWhileCleaning) {
