@@ -1,7 +1,9 @@
 // The object visuals placed in the demo markets: every shelf's price plate names its own product and price,
-// and the exotic shelf's plate doubles while its boost runs.
+// and the exotic shelf's plate doubles while its boost runs; the delivery treadmill shows its boxes near
+// the ends of their path only while the truck stands at the dock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "../DemoMarket.h"
@@ -13,6 +15,7 @@
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelfBoost.h"
 #include "src/game/Visual/ProductPricePlate.h"
+#include "src/game/Visual/Treadmill.h"
 
 using namespace Quenlo::Tillbrook;
 using Visual::BoostableProductPricePlate;
@@ -84,6 +87,54 @@ TEST_F(DemoPlacementTest, TheExoticShelfsPlateShowsTwiceThePriceWhileItsBoostRun
     boost->EndBoostEffect();
     rt().StepSeconds(0.1, 0.02);
     EXPECT_EQ(plate->productPriceText->text, normal);
+}
+
+TEST_F(DemoPlacementTest, TheTreadmillShowsBoxesNearItsEndsOnlyWhileTheTruckIsAtTheDock) {
+    markettest::LoadDemoMarket(rt());
+    auto* treadmill = rt().FindFirstObjectOfType<Visual::TreadmillBoxesVisual>();
+    auto* truck = rt().FindFirstObjectOfType<Visual::TruckAnimationEvents>();
+    ASSERT_TRUE(treadmill && truck);
+    ASSERT_EQ(treadmill->boxesAnimators.size(), 3u);
+    const engine::Vec3 dock = truck->GetTransform().Position();  // parked there as the clip starts
+
+    // Over two rounds of the truck: each frame, every box's look against the rule, away from the edges
+    // where the 0.2 s check may lag.
+    int shown = 0, hiddenInTheMiddle = 0, hiddenWhileAway = 0, stops = 0, departures = 0;
+    bool wasStopped = treadmill->TruckIsStopped();
+    double settled = 0.0;
+    for (double t = 0; t < 24.0; t += 0.02) {
+        rt().Step(0.02);
+        const bool stopped = treadmill->TruckIsStopped();
+        if (stopped != wasStopped) {
+            (stopped ? stops : departures)++;
+            wasStopped = stopped;
+            settled = t + 0.3;
+        }
+        if (t < settled) continue;
+        if (stopped) {
+            EXPECT_LT(glm::distance(truck->GetTransform().Position(), dock), 0.05f) << "stopped at the dock, t=" << t;
+        }
+        for (auto& box : treadmill->boxesAnimators) {
+            ASSERT_TRUE(box.animator && box.splineController);
+            const float at = box.splineController->Position();
+            if (std::abs(at - treadmill->pointInSplineHideBox) < 0.06f ||
+                std::abs(at - treadmill->pointInSplineShowBox) < 0.06f)
+                continue;
+            const bool nearAnEnd = at < treadmill->pointInSplineHideBox || at >= treadmill->pointInSplineShowBox;
+            auto* look = box.animator->GetTransform().Find("Look");
+            ASSERT_NE(look, nullptr);
+            const bool visible = look->Owner().ActiveInHierarchy();
+            EXPECT_EQ(visible, stopped && nearAnEnd) << "position " << at << ", t=" << t;
+            shown += visible ? 1 : 0;
+            hiddenInTheMiddle += stopped && !nearAnEnd ? 1 : 0;
+            hiddenWhileAway += !stopped && nearAnEnd ? 1 : 0;
+        }
+    }
+    EXPECT_GE(departures, 2);
+    EXPECT_GE(stops, 1);
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hiddenInTheMiddle, 0);
+    EXPECT_GT(hiddenWhileAway, 0);
 }
 
 }  // namespace
