@@ -41,7 +41,7 @@ namespace {
 constexpr int kSlideIterations = 4;
 constexpr float kMinMove = 1e-5f;
 
-// Collide-and-slide of a capsule through the query world with Bullet sweeps.
+// Collide-and-slide of a capsule through the world with Bullet sweeps.
 struct Mover {
     detail::WorldImpl& world;
     const btConvexShape& shape;
@@ -90,7 +90,7 @@ struct Mover {
             cb.world = &world;
             cb.filter = &filter;
             cb.probe = &probe;
-            world.queries->contactTest(&probe, cb);
+            world.bullet->contactTest(&probe, cb);
             if (cb.depth > -1e-4f) return;
             pos += FromBt(cb.push) * (-cb.depth + 1e-4f);
         }

@@ -43,6 +43,24 @@ btTransform ShapePose(const ShapeDesc& desc, const BuiltShape& built, const Tran
 // Tags stored in btCollisionObject user indices, so a Bullet object maps back to its owner.
 enum ObjectTag : int { kTagCollider = 1, kTagBody = 2 };
 
+// Broadphase groups: one world holds bodies, solids and triggers, and the groups' masks keep each kind to
+// the pairs it takes part in. Bodies meet solids and each other (kinematic ones only moving bodies); a
+// trigger meets every collider's object, never a body's own (its colliders stand for it).
+enum ObjectGroup : int {
+    kGroupBody = 1,         // a moving rigid body
+    kGroupStatic = 2,       // a solid collider without a body
+    kGroupKinematic = 4,    // a kinematic rigid body
+    kGroupController = 32,  // a character controller
+    kGroupQuery = 64,       // a solid collider on a body, for queries and triggers
+    kGroupTrigger = 128,
+};
+constexpr int kMaskBody = kGroupBody | kGroupStatic | kGroupKinematic | kGroupController;
+constexpr int kMaskStatic = kGroupBody | kGroupTrigger;
+constexpr int kMaskKinematic = kGroupBody;
+constexpr int kMaskController = kGroupBody | kGroupTrigger;
+constexpr int kMaskQuery = kGroupTrigger;
+constexpr int kMaskTrigger = kGroupStatic | kGroupController | kGroupQuery | kGroupTrigger;
+
 struct BodyProxy;
 
 struct ColliderProxy {
@@ -61,8 +79,11 @@ struct ColliderProxy {
     uint64_t shapeVersion = ~0ull;  // the collider's as last described: fields written before are in `desc`
     uint64_t changed = 0;           // the pair search after its last move or reshape
 
-    btCollisionObject queryObject;                    // always, in the query world
-    std::unique_ptr<btCollisionObject> staticObject;  // a solid collider without a body, in the dynamics world
+    // The collider's one object in the world, which queries and trigger pairs see: its static object, its
+    // controller body, or a collision-only object (a trigger, or a solid whose body collides for it).
+    btCollisionObject* object = nullptr;
+    int group = 0;                                    // the object's broadphase group
+    std::unique_ptr<btCollisionObject> staticObject;  // a static solid, or the collision-only object
     std::unique_ptr<btRigidBody> controllerBody;      // a character controller's kinematic body
     BodyProxy* body = nullptr;                        // attached rigid body (solid or trigger)
     btTransform childPose;                            // relative to the body's object, when attached
@@ -164,8 +185,7 @@ struct ContactEvent {
     Ref<Collider> a, b;
 };
 
-class QueryDispatcher;
-class DynamicsDispatcher;
+class WorldDispatcher;
 
 struct WorldImpl final : TransformObserver {
     explicit WorldImpl(PhysicsWorld& owner);
@@ -173,16 +193,11 @@ struct WorldImpl final : TransformObserver {
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
-    // Dynamics: static solids, bodies and controllers.
-    std::unique_ptr<DynamicsDispatcher> dynDispatcher;
-    btDbvtBroadphase dynBroadphase;
+    // One Bullet world: bodies, one object per collider (queries and triggers see these), one broadphase.
+    std::unique_ptr<WorldDispatcher> dispatcher;
+    btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
-    // Queries and triggers: one object per collider.
-    std::unique_ptr<QueryDispatcher> queryDispatcher;
-    btDbvtBroadphase queryBroadphase;
-    std::unique_ptr<btOverlapFilterCallback> queryFilter;
-    std::unique_ptr<btCollisionWorld> queries;
+    std::unique_ptr<btDiscreteDynamicsWorld> bullet;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;  // registration order
     std::vector<std::unique_ptr<BodyProxy>> bodies;
@@ -254,6 +269,8 @@ struct WorldImpl final : TransformObserver {
     void ApplyForces(BodyProxy& b, float dt);
     void WriteBack();
     void FindPairs();
+    void FindTriggerContact(const btPersistentManifold& m);
+    void FindSolidContacts(const btPersistentManifold& m);
     PairState& TouchPair(ColliderProxy* a, ColliderProxy* b, bool trigger);
     void RaiseContacts();
     void Deliver(std::span<const ContactEvent> events);

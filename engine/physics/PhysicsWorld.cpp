@@ -40,40 +40,47 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 
 }  // namespace
 
-// The dispatchers re-check the layer matrix (and, for triggers, the pair rules) on every step, so a layer
+// The dispatcher re-checks the layer matrix (and, for triggers, the pair rules) on every step, so a layer
 // or attachment change takes effect at once and drops any contact the pair had.
-class DynamicsDispatcher : public btCollisionDispatcher {
+class WorldDispatcher : public btCollisionDispatcher {
 public:
-    DynamicsDispatcher(btCollisionConfiguration* config, WorldImpl& w) : btCollisionDispatcher(config), world(w) {
+    WorldDispatcher(btCollisionConfiguration* config, WorldImpl& w) : btCollisionDispatcher(config), world(w) {
         setNearCallback(&Near);
     }
     WorldImpl& world;
+    // Bullet's step tests the solid pairs; the trigger pairs are tested after it, once the scene has taken
+    // the step's moves, so each pair gets one test a step.
+    bool triggerPass = false;
+
+    static bool IsTriggerPair(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+        return ((a->m_collisionFilterGroup | b->m_collisionFilterGroup) & kGroupTrigger) != 0;
+    }
 
     static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
-        auto& self = static_cast<DynamicsDispatcher&>(d);
+        auto& self = static_cast<WorldDispatcher&>(d);
+        const bool trigger = IsTriggerPair(pair.m_pProxy0, pair.m_pProxy1);
+        if (trigger != self.triggerPass) return;
+        if (trigger)
+            NearTrigger(self, pair, info);
+        else
+            NearSolid(self, pair, info);
+    }
+
+    static void NearSolid(WorldDispatcher& self, btBroadphasePair& pair, const btDispatcherInfo& info) {
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (!self.world.owner.LayersCollide(LayerOfDynamicsObject(a), LayerOfDynamicsObject(b))) {
-            DropAlgorithm(pair, d);
+            DropAlgorithm(pair, self);
             return;
         }
-        defaultNearCallback(pair, d, info);
+        defaultNearCallback(pair, self, info);
     }
-};
 
-class QueryDispatcher : public btCollisionDispatcher {
-public:
-    QueryDispatcher(btCollisionConfiguration* config, WorldImpl& w) : btCollisionDispatcher(config), world(w) {
-        setNearCallback(&Near);
-    }
-    WorldImpl& world;
-
-    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
-        auto& self = static_cast<QueryDispatcher&>(d);
+    static void NearTrigger(WorldDispatcher& self, btBroadphasePair& pair, const btDispatcherInfo& info) {
         auto* a = WorldImpl::ProxyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
         auto* b = WorldImpl::ProxyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
         if (!a || !b || !self.world.PairAllowed(*a, *b)) {
-            DropAlgorithm(pair, d);
+            DropAlgorithm(pair, self);
             return;
         }
         // Neither collider moved nor changed since this pair's last test: its manifold still holds that
@@ -90,14 +97,14 @@ public:
             pair.m_algorithm->getAllContactManifolds(manifolds);
             for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
         }
-        defaultNearCallback(pair, d, info);
+        defaultNearCallback(pair, self, info);
     }
 };
 
 namespace {
 // Bullet refreshes every object's bounds each step. The world already refreshes an object's bounds
-// whenever it places one (a static or kinematic collider moved, a body teleported), so only the bodies
-// Bullet moves itself need it here: the static colliders, most of a scene, are skipped.
+// whenever it places one (a collider moved, a body teleported), so only the bodies Bullet moves itself
+// need it here: the colliders' objects, most of a scene, are skipped.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -108,34 +115,12 @@ public:
         }
     }
 };
-
-// Every query object's bounds are refreshed where the world places or reshapes it, so the pair search
-// refreshes none.
-class QueryWorld final : public btCollisionWorld {
-public:
-    using btCollisionWorld::btCollisionWorld;
-    void updateAabbs() override {}
-};
-
-// Only pairs with a trigger in them are tracked in the query world; solid pairs belong to the dynamics.
-struct TriggerPairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* a = WorldImpl::ProxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-        auto* b = WorldImpl::ProxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        return a && b && (a->trigger || b->trigger);
-    }
-};
 }  // namespace
 
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
-    dynDispatcher = std::make_unique<DynamicsDispatcher>(&config, *this);
-    dynamics = std::make_unique<DynamicsWorld>(dynDispatcher.get(), &dynBroadphase, &solver, &config);
-    dynamics->setGravity(ToBt(gravity));
-    queryDispatcher = std::make_unique<QueryDispatcher>(&config, *this);
-    queries = std::make_unique<QueryWorld>(queryDispatcher.get(), &queryBroadphase, &config);
-    queries->setForceUpdateAllAabbs(false);
-    queryFilter = std::make_unique<TriggerPairFilter>();
-    queryBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(queryFilter.get());
+    dispatcher = std::make_unique<WorldDispatcher>(&config, *this);
+    bullet = std::make_unique<DynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
+    bullet->setGravity(ToBt(gravity));
 }
 
 WorldImpl::~WorldImpl() {
@@ -146,16 +131,13 @@ WorldImpl::~WorldImpl() {
         PhysicsAccess::World(*b->rigidbody) = nullptr;
     }
     for (auto& p : colliders) {
-        if (p->staticObject) dynamics->removeCollisionObject(p->staticObject.get());
-        if (p->controllerBody) dynamics->removeRigidBody(p->controllerBody.get());
-        queries->removeCollisionObject(&p->queryObject);
+        if (p->object) bullet->removeCollisionObject(p->object);
         PhysicsAccess::Proxy(*p->collider) = nullptr;
         PhysicsAccess::World(*p->collider) = nullptr;
     }
     bodies.clear();
     colliders.clear();
-    queries.reset();
-    dynamics.reset();
+    bullet.reset();
 }
 
 Rigidbody* FindAttachedRigidbody(const Collider& c) {
@@ -183,13 +165,8 @@ void WorldImpl::AddCollider(Collider& c) {
     p.scale = p.transform->LossyScale();
     p.built = BuildShape(p.desc, p.scale, c.Owner().Name().c_str());
     p.trigger = c.isTrigger;
-    p.queryObject.setUserIndex(kTagCollider);
-    p.queryObject.setUserPointer(&p);
-    p.queryObject.setCollisionShape(p.built.shape.get());
     p.version = p.transform->Version();
     p.pose = ShapePose(p.desc, p.built, *p.transform);
-    p.queryObject.setWorldTransform(p.pose);
-    queries->addCollisionObject(&p.queryObject, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     PhysicsAccess::Proxy(c) = &p;
     PhysicsAccess::World(c) = &owner;
     colliders.push_back(std::move(owned));
@@ -236,9 +213,8 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
     } else {
         Attach(*p, nullptr);
     }
-    if (p->staticObject) dynamics->removeCollisionObject(p->staticObject.get());
-    if (p->controllerBody) dynamics->removeRigidBody(p->controllerBody.get());
-    queries->removeCollisionObject(&p->queryObject);
+    if (p->object) bullet->removeCollisionObject(p->object);
+    p->object = nullptr;
     Unwatch(*p->transform, p, nullptr);
     PhysicsAccess::Proxy(c) = nullptr;
     PhysicsAccess::World(c) = nullptr;
@@ -380,10 +356,7 @@ void WorldImpl::SyncCollider(ColliderProxy& p) {
     if (p.collider->isTrigger != p.trigger) {
         p.changed = findRound + 1;
         p.trigger = p.collider->isTrigger;
-        // Re-adding lets the broadphase filter see the new kind.
-        queries->removeCollisionObject(&p.queryObject);
-        queries->addCollisionObject(&p.queryObject, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-        roleChanged = true;
+        roleChanged = true;  // in another broadphase group now
     }
     if (moved || p.attachDirty) {
         p.attachDirty = false;
@@ -403,19 +376,12 @@ void WorldImpl::RebuildShape(ColliderProxy& p) {
     p.changed = findRound + 1;
     BuiltShape old = std::move(p.built);
     p.built = BuildShape(p.desc, p.scale, p.collider->Owner().Name().c_str());
-    auto* cache = queryBroadphase.getOverlappingPairCache();
-    p.queryObject.setCollisionShape(p.built.shape.get());
-    if (p.queryObject.getBroadphaseHandle())
-        cache->cleanProxyFromPairs(p.queryObject.getBroadphaseHandle(), queryDispatcher.get());
-    if (p.staticObject) {
-        p.staticObject->setCollisionShape(p.built.shape.get());
-        dynBroadphase.getOverlappingPairCache()->cleanProxyFromPairs(p.staticObject->getBroadphaseHandle(),
-                                                                     dynDispatcher.get());
-    }
-    if (p.controllerBody) {
-        p.controllerBody->setCollisionShape(p.built.shape.get());
-        dynBroadphase.getOverlappingPairCache()->cleanProxyFromPairs(p.controllerBody->getBroadphaseHandle(),
-                                                                     dynDispatcher.get());
+    if (p.object) {
+        p.object->setCollisionShape(p.built.shape.get());
+        // Its pairs' algorithms were made for the old shape.
+        if (p.object->getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(p.object->getBroadphaseHandle(),
+                                                                      dispatcher.get());
     }
     bool wasInCompound = p.inCompound;
     ApplyRole(p);  // a shape that became concave leaves its body's compound
@@ -450,35 +416,51 @@ void WorldImpl::ApplyRole(ColliderProxy& p) {
             "the body's collisions",
             p.collider->Owner().Name());
     }
-    if (wantStatic && !p.staticObject) {
-        p.staticObject = std::make_unique<btCollisionObject>();
-        p.staticObject->setCollisionShape(p.built.shape.get());
-        p.staticObject->setWorldTransform(p.pose);
-        p.staticObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        p.staticObject->setFriction(kFriction);
-        p.staticObject->setUserIndex(kTagCollider);
-        p.staticObject->setUserPointer(&p);
-        dynamics->addCollisionObject(p.staticObject.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    } else if (!wantStatic && p.staticObject) {
-        dynamics->removeCollisionObject(p.staticObject.get());
-        p.staticObject.reset();
-    }
-    if (wantController && !p.controllerBody) {
-        btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, p.built.shape.get());
-        p.controllerBody = std::make_unique<btRigidBody>(info);
-        p.controllerBody->setCollisionFlags(p.controllerBody->getCollisionFlags() |
-                                            btCollisionObject::CF_KINEMATIC_OBJECT);
-        p.controllerBody->setActivationState(DISABLE_DEACTIVATION);
-        p.controllerBody->setWorldTransform(p.pose);
-        p.controllerBody->setInterpolationWorldTransform(p.pose);
-        p.controllerBody->setFriction(kFriction);
-        p.controllerBody->setUserIndex(kTagCollider);
-        p.controllerBody->setUserPointer(&p);
-        dynamics->addRigidBody(p.controllerBody.get());
-    } else if (!wantController && p.controllerBody) {
-        dynamics->removeRigidBody(p.controllerBody.get());
-        p.controllerBody.reset();
+    const int group = wantController ? kGroupController
+                      : wantStatic   ? kGroupStatic
+                      : p.trigger    ? kGroupTrigger
+                                     : kGroupQuery;
+    if (group != p.group) {
+        if (p.object) bullet->removeCollisionObject(p.object);
+        p.object = nullptr;
+        p.group = group;
+        if (wantController) {
+            p.staticObject.reset();
+            if (!p.controllerBody) {
+                btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, p.built.shape.get());
+                p.controllerBody = std::make_unique<btRigidBody>(info);
+                p.controllerBody->setCollisionFlags(p.controllerBody->getCollisionFlags() |
+                                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+                p.controllerBody->setActivationState(DISABLE_DEACTIVATION);
+                p.controllerBody->setFriction(kFriction);
+                p.controllerBody->setUserIndex(kTagCollider);
+                p.controllerBody->setUserPointer(&p);
+            }
+            p.controllerBody->setWorldTransform(p.pose);
+            p.controllerBody->setInterpolationWorldTransform(p.pose);
+            p.object = p.controllerBody.get();
+            bullet->addRigidBody(p.controllerBody.get(), group, kMaskController);
+        } else {
+            p.controllerBody.reset();
+            if (!p.staticObject) {
+                p.staticObject = std::make_unique<btCollisionObject>();
+                p.staticObject->setCollisionShape(p.built.shape.get());
+                p.staticObject->setFriction(kFriction);
+                p.staticObject->setUserIndex(kTagCollider);
+                p.staticObject->setUserPointer(&p);
+            }
+            // Placed by the world only, so static to Bullet even on a moving body; a collision-only object
+            // gives contacts no response.
+            int flags = btCollisionObject::CF_STATIC_OBJECT;
+            if (!wantStatic) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            p.staticObject->setCollisionFlags(flags);
+            p.staticObject->setWorldTransform(p.pose);
+            p.object = p.staticObject.get();
+            bullet->addCollisionObject(p.object, group,
+                                       wantStatic  ? kMaskStatic
+                                       : p.trigger ? kMaskTrigger
+                                                   : kMaskQuery);
+        }
     }
     if (wantCompound != p.inCompound) {
         p.inCompound = wantCompound;
@@ -497,16 +479,10 @@ btTransform RelativePose(const btTransform& shapePose, const Transform& bodyObje
 void WorldImpl::UpdatePose(ColliderProxy& p) {
     p.changed = findRound + 1;
     p.pose = ShapePose(p.desc, p.built, *p.transform);
-    p.queryObject.setWorldTransform(p.pose);
-    queries->updateSingleAabb(&p.queryObject);
-    if (p.staticObject) {
-        p.staticObject->setWorldTransform(p.pose);
-        dynamics->updateSingleAabb(p.staticObject.get());
-    }
-    if (p.controllerBody) {
-        // Kinematic: Bullet derives the velocity that pushes bodies from this move.
-        p.controllerBody->setWorldTransform(p.pose);
-        dynamics->updateSingleAabb(p.controllerBody.get());
+    if (p.object) {
+        // A controller is kinematic: Bullet derives the velocity that pushes bodies from this move.
+        p.object->setWorldTransform(p.pose);
+        bullet->updateSingleAabb(p.object);
     }
     if (p.inCompound && p.body) {
         btTransform rel = RelativePose(p.pose, *p.body->transform);
@@ -520,7 +496,7 @@ btTransform WorldImpl::BodyPose(const BodyProxy& b) const {
 }
 
 void WorldImpl::RemoveBodyFromWorld(BodyProxy& b) {
-    if (b.body && b.inWorld) dynamics->removeRigidBody(b.body.get());
+    if (b.body && b.inWorld) bullet->removeRigidBody(b.body.get());
     b.inWorld = false;
 }
 
@@ -625,9 +601,11 @@ void WorldImpl::RebuildBody(BodyProxy& b) {
     b.constraints = static_cast<RigidbodyConstraints>(~0u);  // re-applied by SyncBody
     b.gravity = !rb.useGravity;
     if (b.solids.empty())
-        dynamics->addRigidBody(b.body.get(), 0, 0);
+        bullet->addRigidBody(b.body.get(), 0, 0);
+    else if (kinematic)
+        bullet->addRigidBody(b.body.get(), kGroupKinematic, kMaskKinematic);
     else
-        dynamics->addRigidBody(b.body.get());
+        bullet->addRigidBody(b.body.get(), kGroupBody, kMaskBody);
     b.inWorld = true;
     b.rebuild = false;
     SyncBody(b);
@@ -670,7 +648,7 @@ void WorldImpl::SyncBody(BodyProxy& b) {
             body.activate(true);
         }
         b.lastWritten = pose;
-        if (b.inWorld) dynamics->updateSingleAabb(&body);
+        if (b.inWorld) bullet->updateSingleAabb(&body);
     }
 }
 
@@ -730,7 +708,7 @@ void WorldImpl::Step(float dt) {
     }
     SyncAll();
     for (auto& b : bodies) ApplyForces(*b, dt);
-    dynamics->stepSimulation(dt, 0, dt);
+    bullet->stepSimulation(dt, 0, dt);
     WriteBack();
     SyncChanged();
     FindPairs();
@@ -785,53 +763,63 @@ PairState& WorldImpl::TouchPair(ColliderProxy* a, ColliderProxy* b, bool trigger
 
 void WorldImpl::FindPairs() {
     ++findRound;
-    queries->computeOverlappingPairs();
-    queryDispatcher->dispatchAllCollisionPairs(queryBroadphase.getOverlappingPairCache(), queries->getDispatchInfo(),
-                                               queryDispatcher.get());
-    for (int i = 0; i < queryDispatcher->getNumManifolds(); ++i) {
-        btPersistentManifold* m = queryDispatcher->getManifoldByIndexInternal(i);
-        bool touching = false;
-        for (int j = 0; j < m->getNumContacts() && !touching; ++j)
-            touching = m->getContactPoint(j).getDistance() <= 0.f;
-        if (!touching) continue;
-        ColliderProxy* a = ProxyOf(m->getBody0());
-        ColliderProxy* b = ProxyOf(m->getBody1());
-        if (!a || !b || a->Destroying() || b->Destroying()) continue;
-        if (a->id > b->id) std::swap(a, b);
-        TouchPair(a, b, true);
-    }
-
-    for (int i = 0; i < dynDispatcher->getNumManifolds(); ++i) {
-        btPersistentManifold* m = dynDispatcher->getManifoldByIndexInternal(i);
+    // The broadphase pairs are the step's; a collider placed since has met its new pairs on the way.
+    dispatcher->triggerPass = true;
+    dispatcher->dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), bullet->getDispatchInfo(),
+                                          dispatcher.get());
+    dispatcher->triggerPass = false;
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > kContactOffset) continue;
-            ColliderProxy* a = ResolveDynamics(o0, pt.m_index0);
-            ColliderProxy* b = ResolveDynamics(o1, pt.m_index1);
-            if (!a || !b || a == b || a->Destroying() || b->Destroying()) continue;
-            RawContact c;
-            c.pointA = FromBt(pt.getPositionWorldOnA());
-            c.pointB = FromBt(pt.getPositionWorldOnB());
-            c.normalOnB = FromBt(pt.m_normalWorldOnB);
-            c.distance = pt.getDistance();
-            c.impulse = pt.getAppliedImpulse();
-            Vec3 va = PointVelocity(o0, pt.getPositionWorldOnA());
-            Vec3 vb = PointVelocity(o1, pt.getPositionWorldOnB());
-            if (a->id > b->id) {
-                std::swap(a, b);
-                std::swap(c.pointA, c.pointB);
-                std::swap(va, vb);
-                c.normalOnB = -c.normalOnB;
-            }
-            PairState& s = TouchPair(a, b, false);
-            if (s.contacts.empty()) {
-                s.velocityA = va;
-                s.velocityB = vb;
-            }
-            s.contacts.push_back(c);
+        if (!o0->getBroadphaseHandle() || !o1->getBroadphaseHandle()) continue;
+        if (WorldDispatcher::IsTriggerPair(o0->getBroadphaseHandle(), o1->getBroadphaseHandle()))
+            FindTriggerContact(*m);
+        else
+            FindSolidContacts(*m);
+    }
+}
+
+void WorldImpl::FindTriggerContact(const btPersistentManifold& m) {
+    bool touching = false;
+    for (int j = 0; j < m.getNumContacts() && !touching; ++j) touching = m.getContactPoint(j).getDistance() <= 0.f;
+    if (!touching) return;
+    ColliderProxy* a = ProxyOf(m.getBody0());
+    ColliderProxy* b = ProxyOf(m.getBody1());
+    if (!a || !b || a->Destroying() || b->Destroying()) return;
+    if (a->id > b->id) std::swap(a, b);
+    TouchPair(a, b, true);
+}
+
+void WorldImpl::FindSolidContacts(const btPersistentManifold& m) {
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m.getContactPoint(j);
+        if (pt.getDistance() > kContactOffset) continue;
+        ColliderProxy* a = ResolveDynamics(o0, pt.m_index0);
+        ColliderProxy* b = ResolveDynamics(o1, pt.m_index1);
+        if (!a || !b || a == b || a->Destroying() || b->Destroying()) continue;
+        RawContact c;
+        c.pointA = FromBt(pt.getPositionWorldOnA());
+        c.pointB = FromBt(pt.getPositionWorldOnB());
+        c.normalOnB = FromBt(pt.m_normalWorldOnB);
+        c.distance = pt.getDistance();
+        c.impulse = pt.getAppliedImpulse();
+        Vec3 va = PointVelocity(o0, pt.getPositionWorldOnA());
+        Vec3 vb = PointVelocity(o1, pt.getPositionWorldOnB());
+        if (a->id > b->id) {
+            std::swap(a, b);
+            std::swap(c.pointA, c.pointB);
+            std::swap(va, vb);
+            c.normalOnB = -c.normalOnB;
         }
+        PairState& s = TouchPair(a, b, false);
+        if (s.contacts.empty()) {
+            s.velocityA = va;
+            s.velocityB = vb;
+        }
+        s.contacts.push_back(c);
     }
 }
 
@@ -1007,7 +995,7 @@ Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
     impl_->gravity = gravity;
-    impl_->dynamics->setGravity(detail::ToBt(gravity));
+    impl_->bullet->setGravity(detail::ToBt(gravity));
 }
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {

@@ -1,4 +1,4 @@
-// The physics world of one runtime: keeps Bullet's worlds in step with the scene, runs the physics step,
+// The physics world of one runtime: keeps Bullet's world in step with the scene, runs the physics step,
 // raises contacts and answers queries. Game code goes through Physics (Physics.h) and the components.
 #pragma once
 

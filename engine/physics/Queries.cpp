@@ -82,7 +82,7 @@ void WorldImpl::Overlap(const btCollisionShape& shape, const btTransform& pose, 
     cb.probe = &probe;
     cb.stamp = stamp;
     cb.out = &out;
-    queries->contactTest(&probe, cb);
+    bullet->contactTest(&probe, cb);
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->id < b->id; });
 }
 
@@ -133,7 +133,7 @@ void WorldImpl::Sweep(const btConvexShape& shape, const btTransform& from, const
     cb.stamp = stamp;
     cb.all = all;
     cb.out = &out;
-    queries->convexSweepTest(&shape, from, to, cb, 0.f);
+    bullet->convexSweepTest(&shape, from, to, cb, 0.f);
 }
 
 }  // namespace detail
@@ -243,7 +243,7 @@ std::vector<RaycastHit> CastRay(detail::WorldImpl& w, const Vec3& origin, const 
     cb.all = all;
     cb.stamp = ++w.queryStamp;
     cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    w.queries->rayTest(ToBt(origin), ToBt(end), cb);
+    w.bullet->rayTest(ToBt(origin), ToBt(end), cb);
     for (auto& h : cb.hits) out.push_back(MakeHit(h, origin + dir * (length * h.fraction), length * h.fraction));
     SortHits(out);
     return out;
