@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentArena.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -57,6 +58,22 @@ public:
 
     Component() = default;
     ~Component() override;
+
+#if ENGINE_COMPONENT_ARENAS
+    // Every component lives in an arena: its class's when made by AddComponent or the type registry
+    // (detail::New), one per size when made with a plain `new`.
+    static constexpr bool kArenaAllocated = true;
+    static void* operator new(std::size_t size) {
+        return detail::ArenaOfSize(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__).Take();
+    }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return detail::ArenaOfSize(size, static_cast<std::size_t>(align)).Take();
+    }
+    static void* operator new(std::size_t, detail::ComponentArena& arena) { return arena.Take(); }
+    static void operator delete(void* p) { detail::ComponentArena::Give(p); }
+    static void operator delete(void* p, std::align_val_t) { detail::ComponentArena::Give(p); }
+    static void operator delete(void* p, detail::ComponentArena&) { detail::ComponentArena::Give(p); }
+#endif
 
     SceneObject& Owner() const { return *owner_; }
     Transform& GetTransform() const;

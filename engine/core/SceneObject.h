@@ -103,7 +103,7 @@ public:
     template <class T>
     T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T())));
+        return static_cast<T*>(AddComponent(std::unique_ptr<Component>(detail::New<T>())));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/ComponentArena.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -629,7 +630,7 @@ bool TypeRegistry::Register(std::string name) {
     TypeInfo& info = Add(std::move(name));
     if constexpr (!std::is_same_v<T, Base>) info.baseOf_ = [] { return Slot<Base>(); };
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        info.factory_ = [] { return std::unique_ptr<Object>(new T()); };
+        info.factory_ = [] { return std::unique_ptr<Object>(detail::New<T>()); };
     if constexpr (requires(Schema<T> & s) { T::Describe(s); }) {
         // Only a type's own Describe: a derived type without one inherits its base's fields as they are.
         if constexpr (std::is_same_v<decltype(&T::Describe), void (*)(Schema<T>&)>) {
