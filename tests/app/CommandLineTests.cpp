@@ -147,6 +147,15 @@ TEST_F(CommandLineTest, AWindowRunHonoursSeconds) {
     EXPECT_NE(r.output.find("Window: stopped after"), std::string::npos) << r.output;
 }
 
+// Tuning edited in content by hand but not in its worksheet would be lost at the next import.
+TEST_F(CommandLineTest, TheShippedContentHoldsWhatItsBalanceSheetSays) {
+    const fs::path content = scratch.Path() / "content";
+    fs::copy(TILLBROOK_CONTENT, content, fs::copy_options::recursive);
+    Result r = Run("--import-balance --content " + Quote(content.string()));
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("1 balance sheet read, 0 files rewritten"), std::string::npos) << r.output;
+}
+
 TEST_F(CommandLineTest, ImportBalanceRewritesWhatAnEditedWorksheetTunesAndWarnsOfBadCells) {
     const fs::path content = scratch.Path() / "content";
     fs::copy(TILLBROOK_CONTENT, content, fs::copy_options::recursive);

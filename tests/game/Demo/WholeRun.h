@@ -99,6 +99,8 @@ public:
         auto* desk = rt_.FindObjectByName("StaffDesk");
         if (!desk) return Fail("no staff desk");
         const engine::Vec3 front = desk->GetTransform().Position() + engine::Vec3(0, 0, -0.6f);
+        // Out of the desk's trigger, short of the wall behind it (walking into the wall only ran out the clock).
+        const engine::Vec3 away = front + engine::Vec3(0, 0, -2.5f);
         Quenlo::Tillbrook::UI::UIUpgradeRow* row = nullptr;
         auto findRow = [&] {
             row = nullptr;
@@ -111,14 +113,14 @@ public:
         if (!player_.WalkTo(front, 0.4f) || !player_.StandUntil(findRow, 2.f)) return Fail("no row " + upgradeId);
         auto* upgrade = row->upgradeInThisRow->Upgrade();
         const int level = upgrade->Level();
-        player_.WalkTo(front + engine::Vec3(0, 0, -4), 0.5f);
+        player_.WalkTo(away, 0.5f);
         if (!EarnUntilAffordable([upgrade] { return upgrade->HasCurrencyToBuyNextLevel(); }))
             return Fail("could not earn " + upgradeId);
         if (!player_.WalkTo(front, 0.4f) || !player_.StandUntil(findRow, 2.f) || !row->buyUpgradeButton)
             return Fail("no row " + upgradeId + " the second time");
         player_.Tap(*row->buyUpgradeButton->Owner().GetComponent<engine::ui::RectTransform>());
         const bool hired = player_.StandUntil([upgrade, level] { return upgrade->Level() > level; }, 2.f);
-        player_.WalkTo(front + engine::Vec3(0, 0, -4), 0.5f);
+        player_.WalkTo(away, 0.5f);
         return hired || Fail("the tap did not buy " + upgradeId);
     }
 
@@ -193,10 +195,12 @@ private:
     bool EarnAndExpandNewMarket() {
         auto* newMarket = rt_.FindFirstObjectOfType<Quenlo::Tillbrook::NewMarkets::BuyNewMarketExpansion>();
         if (!newMarket) return Fail("no new market");
-        return EarnUntil([this] {
-                   auto* e = rt_.FindFirstObjectOfType<Quenlo::Tillbrook::NewMarkets::BuyNewMarketExpansion>();
-                   return e ? e->CostRemaining() : 0;
-               }) &&
+        return EarnUntil(
+                   [this] {
+                       auto* e = rt_.FindFirstObjectOfType<Quenlo::Tillbrook::NewMarkets::BuyNewMarketExpansion>();
+                       return e ? e->CostRemaining() : 0;
+                   },
+                   16) &&
                ((player_.WalkTo(newMarket->GetTransform().Position(), 0.5f) &&
                  player_.StandUntil([newMarket] { return newMarket->CostRemaining() <= 0; }, 30.f)) ||
                 Fail("buying the new market"));

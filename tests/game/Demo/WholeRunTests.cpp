@@ -52,6 +52,9 @@ protected:
         SCOPED_TRACE(stage);
         const Progress before = Now(*run);
         days += run->daysPlayed;
+        seconds += rt().Clock().unscaledTime;
+        std::cout << "[ whole run ] " << stage << " after " << seconds / 60 << " min of game time, " << days
+                  << " market days after the first\n";
         run.reset();
         player.reset();
         Restart();
@@ -63,6 +66,7 @@ protected:
     std::unique_ptr<markettest::WholeRun> run;
     std::vector<std::string> ended;
     int days = 0;
+    double seconds = 0;  // game time of the runs before the last restart
 };
 
 TEST_F(WholeRunTest, FromTheFirstRunToTheSecondMarketEveryStageSurvivesARestart) {
@@ -105,7 +109,8 @@ TEST_F(WholeRunTest, FromTheFirstRunToTheSecondMarketEveryStageSurvivesARestart)
     EXPECT_EQ(ended, (std::vector<std::string>{"FirstSteps", "MarketTutorial", "UpgradeTutorial", "NewSectorTutorial",
                                                "NewMarketTutorial", "FranchiseTutorial"}))
         << "each once, in order";
-    std::cout << "[ whole run ] market days played after the first: " << days + run->daysPlayed << '\n';
+    std::cout << "[ whole run ] market days played after the first: " << days + run->daysPlayed << ", game time "
+              << (seconds + rt().Clock().unscaledTime) / 60 << " min\n";
 }
 
 }  // namespace
