@@ -232,6 +232,12 @@ Look LookOf(const Renderer& r, const Material* m) {
     if (m) {
         if (m->HasColor("_BaseColor") || m->HasColor("_Color")) look.color = m->MainColor();
         if (m->HasColor("_EmissionColor")) look.emission = m->GetColor("_EmissionColor");
+        // A glow's tint is its whole look, lit or not: transparent draws nothing, its colour shines unshaded.
+        if (m->HasColor("_TintColor")) {
+            const Color tint = m->GetColor("_TintColor");
+            look.color = tint;
+            look.emission = {tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, 1.f};
+        }
         look.texture = m->MainTexture();
     }
     if (r.HasPropertyBlock()) {

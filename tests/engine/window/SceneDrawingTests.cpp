@@ -162,6 +162,23 @@ TEST_F(WindowTest, TransparentMaterialsDrawBackToFront) {
     EXPECT_GT(c.r, 0.1f) << c;        // with the red showing through
 }
 
+TEST_F(WindowTest, AGlowDrawsItsTintUnlitAndNothingWhileTheTintIsTransparent) {
+    MakeCamera({0, 0, 0.3f, 1});
+    RenderRegistry::Of(rt()).ambientColor = Color::Black();  // no light: only a glow's own colour shows
+    Material* glow = MakeMaterial({1, 1, 1, 1}, 3000);
+    glow->SetColor("_TintColor", {1, 0.8f, 0.2f, 1});
+    MakeMesh("Glow", PrimitiveShape::Quad, {0, 0, 5}, glow);
+    Frames();
+    const Color lit = Pixel({270, 480});
+    EXPECT_GT(lit.r, 0.8f) << lit;
+    EXPECT_GT(lit.g, 0.6f) << lit;
+    EXPECT_LT(lit.b, 0.4f) << lit;
+
+    glow->SetColor("_TintColor", {0, 0, 0, 0});
+    Frames();
+    EXPECT_TRUE(Near(Pixel({270, 480}), {0, 0, 0.3f, 1})) << Pixel({270, 480});
+}
+
 TEST_F(WindowTest, ChangingAMeshRefreshesItsDrawingCopy) {
     MakeCamera({0, 0, 0, 1});
     SceneObject& o = MakeMesh("Shape", PrimitiveShape::Box, {0, 0, 5}, MakeMaterial({1, 1, 1, 1}));

@@ -1,19 +1,27 @@
 // The object visuals placed in the demo markets: every shelf's price plate names its own product and price,
 // and the exotic shelf's plate doubles while its boost runs; the delivery treadmill shows its boxes near
-// the ends of their path only while the truck stands at the dock.
+// the ends of their path only while the truck stands at the dock; the door glows at night; and the dairy
+// site's popup shows once, when the site is bought.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "../DemoMarket.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/Testing.h"
 #include "engine/ui/Text.h"
 #include "src/Quenlo.Utils/QenNumberExtensions.h"
+#include "src/game/DayNightCycle/FakeLight.h"
 #include "src/game/Products/ProductPricesComponent.h"
+#include "src/game/Sectors/BuyableSectorBehavior.h"
 #include "src/game/Shelves/Shelf.h"
 #include "src/game/Shelves/ShelfBoost.h"
+#include "src/game/Singletons/MarketPhaseManager.h"
+#include "src/game/Visual/ExpansionVisual.h"
 #include "src/game/Visual/ProductPricePlate.h"
 #include "src/game/Visual/Treadmill.h"
 
@@ -135,6 +143,51 @@ TEST_F(DemoPlacementTest, TheTreadmillShowsBoxesNearItsEndsOnlyWhileTheTruckIsAt
     EXPECT_GT(shown, 0);
     EXPECT_GT(hiddenInTheMiddle, 0);
     EXPECT_GT(hiddenWhileAway, 0);
+}
+
+TEST_F(DemoPlacementTest, TheDoorGlowsAtNightAndGoesOutByDay) {
+    markettest::LoadDemoMarket(rt());  // starts Closed: the night has fallen by now
+    auto* door = rt().FindFirstObjectOfType<DayNightCycle::DoorLight>();
+    ASSERT_NE(door, nullptr);
+    auto* glow = door->GetComponentInChildren<engine::Renderer>();
+    ASSERT_TRUE(glow && glow->GetMaterial());
+    auto tint = [&] { return glow->GetMaterial()->GetColor(DayNightCycle::FakeLight::TintColorProperty); };
+    const engine::Color night = tint();
+    EXPECT_GT(night.a, 0.3f) << "lit at night";
+
+    Singletons::MarketPhaseManager::Instance()->SetCurrentMarketPhase(Singletons::EMarketPhase::Open);
+    rt().StepSeconds(1.0, 0.02);
+    EXPECT_GT(tint().a, 0.f) << "fading out over the transition";
+    EXPECT_LT(tint().a, night.a);
+    rt().StepSeconds(2.0, 0.02);
+    EXPECT_LT(tint().a, 1e-4f) << "out by day";
+
+    Singletons::MarketPhaseManager::Instance()->SetCurrentMarketPhase(Singletons::EMarketPhase::Closed);
+    rt().StepSeconds(3.0, 0.02);
+    EXPECT_NEAR(tint().a, night.a, 1e-4f) << "lit again the next night";
+}
+
+TEST_F(DemoPlacementTest, TheDairySitesPopupShowsWhenItIsBoughtAndNeverAgain) {
+    markettest::LoadDemoMarket(rt());
+    auto* popup = rt().FindFirstObjectOfType<Visual::BuyableShelfTextPopup>();
+    ASSERT_NE(popup, nullptr);
+    auto* site = popup->GetComponentInParent<Sectors::BuyableSectorBehavior>();
+    ASSERT_NE(site, nullptr);
+    ASSERT_FALSE(popup->GetTransform().Children().empty());
+    for (auto* child : popup->GetTransform().Children()) EXPECT_FALSE(child->Owner().ActiveSelf());
+
+    site->ExpandImmediatly();
+    rt().StepSeconds(0.1, 0.02);
+    ASSERT_EQ(rt().FindFirstObjectOfType<Visual::BuyableShelfTextPopup>(), popup);
+    EXPECT_EQ(popup->GetTransform().Parent(), nullptr) << "left behind at the scene root";
+    for (auto* child : popup->GetTransform().Children()) EXPECT_TRUE(child->Owner().ActiveInHierarchy());
+    rt().StepSeconds(4.0, 0.02);
+    EXPECT_EQ(rt().FindFirstObjectOfType<Visual::BuyableShelfTextPopup>(true), nullptr) << "gone after showing";
+
+    // The purchase is stored: the next visit has nothing to announce.
+    rt().Service<engine::SceneLoader>().LoadScene("Market1");
+    rt().StepSeconds(0.5, 0.02);
+    EXPECT_EQ(rt().FindFirstObjectOfType<Visual::BuyableShelfTextPopup>(true), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The demo market by day and by night in a window: the night mask darkens the market, the lamps light their
-// pools one by one, and the avatar's walk clip moves its parts from frame to frame.
+// pools one by one, the door's light spills on the floor at night, and the avatar's walk clip moves its parts
+// from frame to frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "engine/cameras/Camera.h"
 #include "engine/core/SceneObject.h"
+#include "src/game/DayNightCycle/FakeLight.h"
 #include "src/game/DayNightCycle/LightSpots.h"
 #include "src/game/Player/PlayerJoystickMovement.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
@@ -67,6 +69,23 @@ TEST_F(DayNightWindowTest, NightDarkensTheMarketAndLightsTheLampsWhichDayPutsOut
     const float dayDark = OpenFloor();
     EXPECT_GT(dayDark, nightDark * 1.5f) << "the mask is gone by day";
     EXPECT_TRUE(window->SaveCapture("market-day.png"));
+}
+
+TEST_F(DayNightWindowTest, LightFromTheDoorSpillsOnTheFloorAtNightOnly) {
+    markettest::LoadDemoMarket(rt());  // starts Closed: the night has fallen by now
+    auto* door = rt().FindFirstObjectOfType<Quenlo::Tillbrook::DayNightCycle::DoorLight>();
+    ASSERT_NE(door, nullptr);
+    const engine::Vec3 spill = door->GetTransform().Position();
+    // The floor beside the spill, on the far side from the lamps.
+    const engine::Vec3 beside = spill + engine::Vec3(-3.f, 0.f, 0.f);
+    Frames(2);
+    const float nightSpill = FloorBrightness(spill), nightBeside = FloorBrightness(beside);
+    EXPECT_GT(nightSpill, nightBeside * 1.5f) << "the door's glow stands out of the night";
+    EXPECT_TRUE(window->SaveCapture("market-door-night.png"));
+
+    MarketPhaseManager::Instance()->SetCurrentMarketPhase(EMarketPhase::Open);
+    Frames(150);  // the day fade
+    EXPECT_NEAR(FloorBrightness(spill), FloorBrightness(beside), 0.15f) << "and is gone by day";
 }
 
 TEST_F(DayNightWindowTest, TheAvatarsWalkClipMovesItBetweenFrames) {
