@@ -177,12 +177,14 @@ struct PairState {
 
 enum class ContactPhase { Enter, Stay, Exit };
 
-// Contact points and velocities are read from the pair's state at delivery; an exit has none.
+// Contact points and velocities are read from the pair's state at delivery; an exit has none. `state` is
+// current while its serial is the event's: a pair that parts during delivery is kept with serial 0.
 struct ContactEvent {
     ContactPhase phase;
     PairKey key;
     uint64_t serial = 0;
     Ref<Collider> a, b;
+    PairState* state = nullptr;
 };
 
 class WorldDispatcher;
@@ -202,9 +204,15 @@ struct WorldImpl final : TransformObserver {
     std::vector<std::unique_ptr<ColliderProxy>> colliders;  // registration order
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
-    // The pairs in delivery order (triggers first, then by key); sorted again only when pairs arrive.
+    // Pairs that parted while contacts were being delivered, kept until the delivery ends: its events
+    // still point at them.
+    std::vector<decltype(pairs)::node_type> departed;
+    int raising = 0;  // RaiseContacts is delivering
+    // The pairs in delivery order (triggers first, then by key). The first `pairOrderSorted` are in order;
+    // pairs that arrive since are sorted and merged in before the next delivery.
     std::vector<PairState*> pairOrder;
-    bool pairOrderSorted = true;
+    std::vector<PairState*> pairOrderScratch;
+    size_t pairOrderSorted = 0;
     uint64_t pairSerial = 0;
     // Counts pair searches. A collider placed or reshaped after search N is stamped N + 1; a trigger pair
     // whose two colliders are both stamped no later than its last test keeps that test's result.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -184,12 +185,27 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
     if (!p) return;
     std::vector<ContactEvent> exits;
     auto involved = [&](const PairKey& k) { return k.a == p->id || k.b == p->id; };
-    std::erase_if(pairOrder, [&](const PairState* s) { return involved(s->key); });
+    size_t kept = 0, keptSorted = 0;
+    for (size_t i = 0; i < pairOrder.size(); ++i) {
+        if (involved(pairOrder[i]->key)) continue;
+        if (i < pairOrderSorted) ++keptSorted;
+        pairOrder[kept++] = pairOrder[i];
+    }
+    pairOrder.resize(kept);
+    pairOrderSorted = keptSorted;
+    const bool delivering = deliveryDepth > 0 || raising > 0;
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (involved(it->first)) {
             if (it->second.entered && !silent)
                 exits.push_back({ContactPhase::Exit, it->first, it->second.serial, it->second.a, it->second.b});
-            it = pairs.erase(it);
+            if (delivering) {
+                it->second.serial = 0;
+                auto next = std::next(it);
+                departed.push_back(pairs.extract(it));
+                it = next;
+            } else {
+                it = pairs.erase(it);
+            }
         } else {
             ++it;
         }
@@ -221,6 +237,7 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& o) { return o.get() == p; });
     if (it != colliders.end()) colliders.erase(it);
     if (!exits.empty()) Deliver(exits);
+    if (deliveryDepth == 0 && raising == 0) departed.clear();
 }
 
 void WorldImpl::AddBody(Rigidbody& rb) {
@@ -752,7 +769,6 @@ PairState& WorldImpl::TouchPair(ColliderProxy* a, ColliderProxy* b, bool trigger
         s.b = b->collider;
         s.serial = ++pairSerial;
         pairOrder.push_back(&s);
-        pairOrderSorted = false;
     }
     if (s.seen != findRound) {
         s.seen = findRound;
@@ -825,12 +841,16 @@ void WorldImpl::FindSolidContacts(const btPersistentManifold& m) {
 
 void WorldImpl::RaiseContacts() {
     // Leaving first, then arriving, then staying; triggers before solid contacts within each.
-    if (!pairOrderSorted) {
-        std::sort(pairOrder.begin(), pairOrder.end(), [](const PairState* x, const PairState* y) {
+    if (pairOrderSorted < pairOrder.size()) {
+        auto less = [](const PairState* x, const PairState* y) {
             if (x->key.trigger != y->key.trigger) return x->key.trigger;
             return x->key < y->key;
-        });
-        pairOrderSorted = true;
+        };
+        const auto mid = pairOrder.begin() + static_cast<std::ptrdiff_t>(pairOrderSorted);
+        std::sort(mid, pairOrder.end(), less);
+        pairOrderScratch.clear();
+        std::merge(pairOrder.begin(), mid, mid, pairOrder.end(), std::back_inserter(pairOrderScratch), less);
+        pairOrder.swap(pairOrderScratch);
     }
     exits.clear();
     enters.clear();
@@ -847,20 +867,27 @@ void WorldImpl::RaiseContacts() {
         }
         if (s->fresh) {
             s->fresh = false;
-            enters.push_back({ContactPhase::Enter, s->key, s->serial, s->a, s->b});
+            enters.push_back({ContactPhase::Enter, s->key, s->serial, s->a, s->b, s});
         }
-        stays.push_back({ContactPhase::Stay, s->key, s->serial, s->a, s->b});
+        stays.push_back({ContactPhase::Stay, s->key, s->serial, s->a, s->b, s});
     }
     if (parted) std::erase(pairOrder, nullptr);
+    pairOrderSorted = pairOrder.size();
+    struct Raising {
+        WorldImpl& w;
+        explicit Raising(WorldImpl& world) : w(world) { ++w.raising; }
+        ~Raising() {
+            if (--w.raising == 0 && w.deliveryDepth == 0) w.departed.clear();
+        }
+    } raisingScope(*this);
     Deliver(exits);
     Deliver(enters);
     Deliver(stays);
 }
 
 void WorldImpl::Deliver(std::span<const ContactEvent> events) {
-    auto current = [&](const ContactEvent& e) -> PairState* {
-        auto it = pairs.find(e.key);
-        return it != pairs.end() && it->second.serial == e.serial ? &it->second : nullptr;
+    auto current = [](const ContactEvent& e) -> PairState* {
+        return e.state && e.state->serial == e.serial ? e.state : nullptr;
     };
     for (auto& e : events) {
         PairState* s = nullptr;
