@@ -133,7 +133,7 @@ private:
     // front of it), steps back and tries again, as a person would.
     bool TakeBox(Quenlo::Tillbrook::Interactables::BoxSpawnArea& area, Quenlo::Tillbrook::Player::PlayerGrab& grab) {
         auto holding = [&grab] { return grab.HasAnItemInHand(); };
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 6; ++attempt) {
             // Boxes are loose bodies: stopping short lets the grab reach without the avatar shoving the box off.
             for (const float radius : {0.9f, 0.6f}) {
                 auto* box = NearestBox(area);
@@ -141,7 +141,7 @@ private:
                 if (player_.WalkTo(box->Owner().GetTransform().Position(), radius) && player_.StandUntil(holding, 2.f))
                     return true;
             }
-            player_.WalkTo(player_.Position() + engine::Vec3(attempt == 0 ? 2.f : -2.f, 0, -2.f), 0.5f, 5.f);
+            player_.WalkTo(player_.Position() + engine::Vec3(attempt % 2 == 0 ? 2.f : -2.f, 0, -2.f), 0.5f, 5.f);
         }
         return false;
     }

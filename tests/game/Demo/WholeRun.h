@@ -17,9 +17,17 @@
 #include "src/Quenlo.Grid/GridCell.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
+#include "src/game/Customers/Customer.h"
+#include "src/game/Customers/CustomersManager.h"
+#include "src/game/Customers/RichCustomer.h"
+#include "src/game/Interactables/DirtBit.h"
+#include "src/game/Interactables/DirtClumpBehavior.h"
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/NewMarkets/BuyNewMarketExpansion.h"
 #include "src/game/NewMarkets/CollectFranchiseMoneyButton.h"
+#include "src/game/Suitcase/Suitcase.h"
+#include "src/game/Suitcase/SuitcaseMoneyScreen.h"
+#include "src/game/UI/Hud/UIDoubleWaveButton.h"
 #include "src/game/UI/UIUpgradeRow.h"
 #include "src/game/UI/UIUpgradeScreen.h"
 #include "src/game/UpgradeSystem/MarketUpgrade.h"
@@ -209,6 +217,41 @@ private:
     engine::Runtime& rt_;
     ScriptedPlayer& player_;
     DemoDay day_;
+
+public:
+    // Waits (playing days) for a puddle to show, then sweeps it: the cleaner sits ahead of the avatar in
+    // its walking direction, so each bit left is crossed by walking towards it from the puddle's far side.
+    // True once the puddle has paid its coins.
+    bool CleanPuddle() {
+        using Quenlo::Tillbrook::Interactables::DirtClumpBehavior;
+        DirtClumpBehavior* puddle = nullptr;
+        auto shown = [this, &puddle] {
+            puddle = nullptr;
+            for (auto* p : rt_.FindObjectsOfType<DirtClumpBehavior>())
+                if (!p->DirtAlreadyCleaned()) puddle = p;
+            return puddle != nullptr;
+        };
+        if (!EarnUntilAffordable([&] { return player_.StandUntil(shown, 1.f); })) return Fail("no puddle showed");
+        const int32_t before = Cash();
+        const engine::Vec3 centre = puddle->GetTransform().Position();
+        for (int sweep = 0; sweep < 24 && !puddle->DirtSpotIsClean(); ++sweep) {
+            Quenlo::Tillbrook::Interactables::DirtBit* bit = nullptr;
+            for (auto* b : puddle->Owner().GetComponentsInChildren<Quenlo::Tillbrook::Interactables::DirtBit>())
+                if (!bit || glm::length(b->GetTransform().Position() - player_.Position()) <
+                                glm::length(bit->GetTransform().Position() - player_.Position()))
+                    bit = b;
+            if (!bit) break;
+            engine::Vec3 at = bit->GetTransform().Position(), out = at - centre;
+            at.y = out.y = 0.f;
+            out = glm::length(out) < 0.1f ? engine::Vec3(0, 0, 1) : glm::normalize(out);
+            player_.WalkTo(at - out * 2.6f, 0.25f, 10.f);
+            player_.WalkTo(at - out * 1.2f, 0.25f, 10.f);
+        }
+        player_.WalkTo(centre + engine::Vec3(0, 0, -4.f), 0.5f, 10.f);
+        const int32_t coins = DirtClumpBehavior::DirtMechanicParams().coinsForCleaningSpot;
+        return player_.StandUntil([&] { return puddle->DirtAlreadyCleaned() && Cash() >= before + coins; }, 5.f) ||
+               Fail("the puddle is still there");
+    }
 };
 
 }  // namespace markettest

@@ -92,6 +92,10 @@ TEST_F(WholeRunTest, FromTheFirstRunToTheSecondMarketEveryStageSurvivesARestart)
     EXPECT_TRUE(run->Tutorial("tutorials.upgrade")->IsDone());
     Checkpoint("cashier hired");
 
+    ASSERT_TRUE(run->CleanPuddle()) << run->failure;
+    EXPECT_TRUE(run->Tutorial("tutorials.cleaning")->IsDone());
+    Checkpoint("puddle cleaned");
+
     ASSERT_TRUE(run->EarnAndExpand("Expansion vending")) << run->failure;
     ASSERT_TRUE(run->EarnAndExpand("Expansion dairy")) << run->failure;
     Checkpoint("first market's expansions");
@@ -106,8 +110,8 @@ TEST_F(WholeRunTest, FromTheFirstRunToTheSecondMarketEveryStageSurvivesARestart)
     ASSERT_TRUE(run->BuyLandCell()) << run->failure;
     Checkpoint("land cell");
 
-    EXPECT_EQ(ended, (std::vector<std::string>{"FirstSteps", "MarketTutorial", "UpgradeTutorial", "NewSectorTutorial",
-                                               "NewMarketTutorial", "FranchiseTutorial"}))
+    EXPECT_EQ(ended, (std::vector<std::string>{"FirstSteps", "MarketTutorial", "UpgradeTutorial", "CleaningTutorial",
+                                               "NewSectorTutorial", "NewMarketTutorial", "FranchiseTutorial"}))
         << "each once, in order";
     std::cout << "[ whole run ] market days played after the first: " << days + run->daysPlayed << ", game time "
               << (seconds + rt().Clock().unscaledTime) / 60 << " min\n";
