@@ -25,6 +25,7 @@
 #include "src/game/Interactables/ExpansionBuyable.h"
 #include "src/game/NewMarkets/BuyNewMarketExpansion.h"
 #include "src/game/NewMarkets/CollectFranchiseMoneyButton.h"
+#include "src/game/Singletons/ExpansionManager.h"
 #include "src/game/Suitcase/Suitcase.h"
 #include "src/game/Suitcase/SuitcaseMoneyScreen.h"
 #include "src/game/UI/Hud/UIDoubleWaveButton.h"
@@ -251,6 +252,84 @@ public:
         const int32_t coins = DirtClumpBehavior::DirtMechanicParams().coinsForCleaningSpot;
         return player_.StandUntil([&] { return puddle->DirtAlreadyCleaned() && Cash() >= before + coins; }, 5.f) ||
                Fail("the puddle is still there");
+    }
+
+    // Waits (playing days) for a money suitcase, stands at it and taps COLLECT on the offer screen that
+    // shows, then waits out the video; true once its reward has landed. A suitcase swept away on the way
+    // (its lifetime, the next wave) is waited for again.
+    bool CollectSuitcase() {
+        using Quenlo::Tillbrook::Suitcase::Suitcase;
+        auto* screen = rt_.FindFirstObjectOfType<Quenlo::Tillbrook::Suitcase::SuitcaseMoneyScreen>();
+        if (!screen || !screen->collectButton) return Fail("no suitcase screen");
+        auto& collect = screen->collectButton->Owner();
+        engine::Ref<Suitcase> suitcase;
+        auto found = [this, &suitcase] {
+            suitcase.Reset(rt_.FindFirstObjectOfType<Suitcase>());
+            return suitcase.Get() != nullptr;
+        };
+        for (int tries = 0; tries < 4; ++tries) {
+            if (!EarnUntilAffordable([&] { return player_.StandUntil(found, 1.f); })) return Fail("no suitcase came");
+            const int32_t before = Cash(), reward = suitcase->Reward();
+            if (!player_.WalkTo(suitcase->GetTransform().Position(), 0.3f) ||
+                !player_.StandUntil([&] { return collect.ActiveInHierarchy(); }, 2.f))
+                continue;
+            player_.Tap(*collect.GetComponent<engine::ui::RectTransform>());
+            const bool paid = player_.StandUntil([&] { return Cash() >= before + reward; }, 15.f);
+            player_.WalkTo(player_.Position() + engine::Vec3(0, 0, -3.f), 0.5f, 5.f);
+            return paid || Fail("the suitcase's reward of " + std::to_string(reward) + " did not land");
+        }
+        return Fail("no suitcase could be reached");
+    }
+
+    // Waits (playing days) for a rich customer at its waiting point, walks up to it, taps the video button
+    // over it and waits out the video; then plays days until the counter has served it. True once it has
+    // paid about what the next two expansions cost.
+    bool ServeRichCustomer() {
+        using Quenlo::Tillbrook::Customers::RichCustomer;
+        engine::Ref<RichCustomer> rich;
+        // One that has just begun to wait: an older one may give up before the avatar gets there.
+        auto waiting = [this, &rich] {
+            rich.Reset(nullptr);
+            for (auto* r : rt_.FindObjectsOfType<RichCustomer>())
+                if (r->IsWaiting() && r->waitingTime->RemainingTime() > r->waitingTime->MaxTime() * 0.5f) rich.Reset(r);
+            return rich.Get() != nullptr;
+        };
+        for (int tries = 0; tries < 4; ++tries) {
+            // It comes once the previous one is gone and its video's cooldown has run.
+            if (!EarnUntilAffordable([&] { return player_.StandUntil(waiting, 120.f); }, 4))
+                return Fail("no rich customer waited");
+            auto* button = rich->Owner().GetComponent<Quenlo::Tillbrook::Customers::RichCustomerRvButton>();
+            // It may leave while the avatar walks up: its button goes with it.
+            engine::Ref<engine::ui::RectTransform> indicator(
+                button && button->IndicatorSpawn() ? button->IndicatorSpawn()->Indicator() : nullptr);
+            if (!indicator) return Fail("no video button over the rich customer");
+            if (!player_.WalkTo(rich->GetTransform().Position(), 1.f) ||
+                !player_.StandUntil([&indicator] { return indicator && indicator->Owner().ActiveInHierarchy(); }, 2.f))
+                continue;
+            std::vector<Quenlo::Tillbrook::Interactables::ExpansionBuyable*> next;
+            const int32_t count = Quenlo::Tillbrook::Singletons::ExpansionManager::GetNextBuyableExpansions(2, next);
+            int32_t worth = 0;
+            for (int32_t i = 0; i < count; ++i) worth += next[static_cast<size_t>(i)]->Cost();
+            // What the counter books for it, the payout that follows its service.
+            auto* customer = rich->Customer();
+            bool served = false;
+            int32_t paid = -1;
+            auto counted = day_.Counter()->OnCustomerTimerEnded.Add(
+                [&served, customer](Quenlo::Tillbrook::Customers::Customer* c) { served = served || c == customer; });
+            auto booked = Quenlo::Tillbrook::Cashier::CashierBehavior::OnAnyCashierPayout.Add(
+                [&served, &paid](int32_t amount, bool) {
+                    if (served && paid < 0) paid = amount;
+                });
+            player_.Tap(*indicator);
+            if (!player_.StandUntil([&rich] { return !rich || !rich->IsWaiting(); }, 10.f) || !rich)
+                return Fail("the video did not send the rich customer shopping");
+            for (int d = 0; d < 3 && paid < 0; ++d)
+                if (!PlayDay()) return false;
+            if (paid < 0) return Fail("the rich customer was not served");
+            return paid >= worth / 2 ||
+                   Fail("the rich customer paid " + std::to_string(paid) + " of " + std::to_string(worth));
+        }
+        return Fail("no rich customer could be reached");
     }
 };
 

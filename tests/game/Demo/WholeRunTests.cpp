@@ -96,6 +96,11 @@ TEST_F(WholeRunTest, FromTheFirstRunToTheSecondMarketEveryStageSurvivesARestart)
     EXPECT_TRUE(run->Tutorial("tutorials.cleaning")->IsDone());
     Checkpoint("puddle cleaned");
 
+    ASSERT_TRUE(run->CollectSuitcase()) << run->failure;
+    Checkpoint("suitcase collected");
+    ASSERT_TRUE(run->ServeRichCustomer()) << run->failure;
+    Checkpoint("rich customer served");
+
     ASSERT_TRUE(run->EarnAndExpand("Expansion vending")) << run->failure;
     ASSERT_TRUE(run->EarnAndExpand("Expansion dairy")) << run->failure;
     Checkpoint("first market's expansions");
