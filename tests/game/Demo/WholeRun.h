@@ -3,6 +3,7 @@
 // the data folder holds; each says whether it got there.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "src/Quenlo.Grid/BuyableLand.h"
 #include "src/Quenlo.Grid/GridBehaviour.h"
 #include "src/Quenlo.Grid/GridCell.h"
+#include "src/Quenlo.Monetizations/RewardVideoAd.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/Customers/Customer.h"
@@ -295,8 +297,9 @@ public:
             return rich.Get() != nullptr;
         };
         for (int tries = 0; tries < 4; ++tries) {
-            // It comes once the previous one is gone and its video's cooldown has run.
-            if (!EarnUntilAffordable([&] { return player_.StandUntil(waiting, 120.f); }, 4))
+            // It comes once the previous one is gone and its video's cooldown has run; it shops from what
+            // the shelves hold when the video ends, so they are stocked while it is awaited.
+            if (!EarnUntilAffordable([&] { return day_.StockShelves() && player_.StandUntil(waiting, 40.f); }, 6))
                 return Fail("no rich customer waited");
             auto* button = rich->Owner().GetComponent<Quenlo::Tillbrook::Customers::RichCustomerRvButton>();
             // It may leave while the avatar walks up: its button goes with it.
@@ -310,26 +313,56 @@ public:
             const int32_t count = Quenlo::Tillbrook::Singletons::ExpansionManager::GetNextBuyableExpansions(2, next);
             int32_t worth = 0;
             for (int32_t i = 0; i < count; ++i) worth += next[static_cast<size_t>(i)]->Cost();
-            // What the counter books for it, the payout that follows its service.
-            auto* customer = rich->Customer();
-            bool served = false;
+            // What the counter books for it, the payout that follows its service. Held by handle: a customer
+            // made later may take the address of one that has left.
+            engine::Ref<Quenlo::Tillbrook::Customers::Customer> customer(rich->Customer());
+            bool watched = false, served = false;
             int32_t paid = -1;
+            auto success = rich->rewardVideoAd->OnSuccess.Add([&watched] { watched = true; });
             auto counted = day_.Counter()->OnCustomerTimerEnded.Add(
-                [&served, customer](Quenlo::Tillbrook::Customers::Customer* c) { served = served || c == customer; });
+                [&served, &customer](Quenlo::Tillbrook::Customers::Customer* c) {
+                    served = served || (customer && c == customer.Get());
+                });
             auto booked = Quenlo::Tillbrook::Cashier::CashierBehavior::OnAnyCashierPayout.Add(
                 [&served, &paid](int32_t amount, bool) {
                     if (served && paid < 0) paid = amount;
                 });
             player_.Tap(*indicator);
-            if (!player_.StandUntil([&rich] { return !rich || !rich->IsWaiting(); }, 10.f) || !rich)
-                return Fail("the video did not send the rich customer shopping");
+            // No video to show (another ad's cooldown): it gives up, and the next one is waited for.
+            if (!player_.StandUntil([&] { return watched || !rich || !rich->IsWaiting(); }, 10.f) || !watched) continue;
             for (int d = 0; d < 3 && paid < 0; ++d)
                 if (!PlayDay()) return false;
-            if (paid < 0) return Fail("the rich customer was not served");
+            if (paid < 0) continue;  // it found nothing to take and left
             return paid >= worth / 2 ||
                    Fail("the rich customer paid " + std::to_string(paid) + " of " + std::to_string(worth));
         }
-        return Fail("no rich customer could be reached");
+        return Fail("no rich customer could be reached and served");
+    }
+
+    // Where customers come outside the Open phase: keeps the shelves stocked until the double-wave offer
+    // shows, taps it and waits out the video; true once its extra customers have come.
+    bool TakeDoubleWave() {
+        using Quenlo::Tillbrook::Customers::CustomersManager;
+        auto* offer = rt_.FindFirstObjectOfType<Quenlo::Tillbrook::UI::UIDoubleWaveButton>();
+        if (!offer || !offer->doubleWaveButton || !offer->doubleWaveAd) return Fail("no double-wave offer");
+        auto& button = offer->doubleWaveButton->Owner();
+        bool offered = false;
+        for (int round = 0; round < 8 && !offered; ++round) {
+            if (!day_.StockShelves()) return Fail("stocking for the double wave;" + Shelves());
+            offered = player_.StandUntil([&button] { return button.ActiveInHierarchy(); }, 30.f);
+        }
+        if (!offered) return Fail("the double wave was never offered");
+        bool watched = false;
+        int spawned = 0;
+        auto success = offer->doubleWaveAd->OnSuccess.Add([&watched] { watched = true; });
+        auto counted = CustomersManager::OnCustomerSpawn.Add(
+            [&watched, &spawned](Quenlo::Tillbrook::Customers::Customer*) { spawned += watched; });
+        auto& waves = Quenlo::Tillbrook::UI::UIDoubleWaveButton::CustomerSpawnWaves();
+        const int extra = static_cast<int>(std::lround(waves.extraCustomersMultiplier * waves.MaxAmountCustomers()));
+        player_.Tap(*button.GetComponent<engine::ui::RectTransform>());
+        if (!player_.StandUntil([&watched] { return watched; }, 10.f)) return Fail("the double-wave video did not end");
+        return player_.StandUntil([&] { return spawned >= extra; }, 60.f) ||
+               Fail("the double wave brought " + std::to_string(spawned) + " of " + std::to_string(extra));
     }
 };
 

@@ -115,6 +115,9 @@ TEST_F(WholeRunTest, FromTheFirstRunToTheSecondMarketEveryStageSurvivesARestart)
     ASSERT_TRUE(run->BuyLandCell()) << run->failure;
     Checkpoint("land cell");
 
+    ASSERT_TRUE(run->TakeDoubleWave()) << run->failure;
+    Checkpoint("double wave");
+
     EXPECT_EQ(ended, (std::vector<std::string>{"FirstSteps", "MarketTutorial", "UpgradeTutorial", "CleaningTutorial",
                                                "NewSectorTutorial", "NewMarketTutorial", "FranchiseTutorial"}))
         << "each once, in order";
