@@ -1,5 +1,6 @@
 #include "engine/testing/Testing.h"
 
+#include "engine/core/Random.h"
 #include "engine/storage/StoredSettings.h"
 
 #include <unistd.h>
@@ -24,6 +25,9 @@ TempDataFolder::~TempDataFolder() {
 
 RuntimeTest::RuntimeTest() : runtime_(std::make_unique<Runtime>()) {
     Log::SetEcho(false);
+    // The seed a process starts with: a test draws the same numbers whichever tests ran before it in its
+    // process (ctest shards regroup them as tests are added).
+    Random::Seed(0x7111b700cULL);
     StoredSettings::CloseCurrent();  // the next use opens this test's folder
 }
 
