@@ -6,6 +6,9 @@
 //   Detour's and OpenAL Soft's own calls;
 // - a whole day from a fresh data folder (Closed phase with the shelves stocked, Open phase, the closing)
 //   against real time, with the share of the wall time spent in each library's own calls;
+// - the whole first run from a fresh data folder to a land cell bought in the second market, played by the
+//   whole-run test's scripted player through the same input, against real time: the game's frames alone
+//   (the script's own look-ups between frames left out) and with the script, and the libraries' shares;
 // - the process's peak resident memory.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -21,9 +24,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -32,6 +37,7 @@
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/storage/StoredSettings.h"
 #include "src/Quenlo.Tutorials/Tutorial.h"
 #include "src/Quenlo.Upgrades/Upgrade.h"
 #include "src/game/Cashier/CashierBehavior.h"
@@ -46,6 +52,8 @@
 #include "src/game/Singletons/DirtSpotsManager.h"
 #include "src/game/Singletons/GlobalParameters.h"
 #include "src/game/Singletons/MarketPhaseManager.h"
+#include "tests/game/Demo/ScriptedPlayer.h"
+#include "tests/game/Demo/WholeRun.h"
 
 namespace {
 
@@ -122,20 +130,32 @@ double PeakResidentMb() {
 
 // The returning player's market on a fresh data folder: content loaded, the tutorials done, staff hired,
 // dirt tuned to show during a short run, the first market scene running.
-struct Market {
+// An empty data folder of its own for as long as it lives.
+struct FreshData {
     std::filesystem::path data;
-    std::unique_ptr<engine::Runtime> runtime;
-    bool ok = false;
-    std::string error;
-
-    Market() {
+    FreshData() {
         static int count = 0;
         data = std::filesystem::temp_directory_path() /
                ("tillbrook-game-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         ::setenv("TILLBROOK_DATA_DIR", data.c_str(), 1);
+        engine::StoredSettings::CloseCurrent();  // the stored settings are the process's: reopened from here
         engine::Log::SetEcho(false);
+    }
+    ~FreshData() {
+        engine::StoredSettings::CloseCurrent();
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+    }
+};
+
+struct Market : FreshData {
+    std::unique_ptr<engine::Runtime> runtime;
+    bool ok = false;
+    std::string error;
+
+    Market() {
         runtime = std::make_unique<engine::Runtime>();
         auto& db = runtime->Service<engine::AssetDatabase>();
         if (!db.LoadContent(TILLBROOK_SOURCE_CONTENT_DIR)) {
@@ -161,11 +181,7 @@ struct Market {
              engine::AudioSystem::Of(*runtime).Output() == engine::AudioOutput::Loopback;
         if (!ok) error = "the market scene did not come up with the loopback sound";
     }
-    ~Market() {
-        runtime.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
+    ~Market() { runtime.reset(); }
     engine::Runtime& rt() { return *runtime; }
 
     static engine::Transform* Station(engine::SceneObject& cashier) {
@@ -306,6 +322,18 @@ BENCHMARK(BM_EverySystemFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The share of `wall` seconds spent in each library's own calls and in the engine's physics and navigation
+// systems.
+void Shares(benchmark::State& state, double wall, double bullet, double detour, double openal, double physics,
+            double navigation) {
+    const auto share = [wall](double part) { return wall > 0 ? part / wall : 0; };
+    state.counters["bullet_share"] = share(bullet);
+    state.counters["detour_share"] = share(detour);
+    state.counters["openal_share"] = share(openal);
+    state.counters["physics_share"] = share(physics);
+    state.counters["navigation_share"] = share(navigation);
+}
+
 // A whole day of the returning player's market from a fresh data folder: the Closed phase with the shelves
 // stocked until its timer opens the market, the Open phase with the player serving, and the closing.
 void BM_EverySystemDay(benchmark::State& state) {
@@ -352,15 +380,124 @@ void BM_EverySystemDay(benchmark::State& state) {
     state.counters["game_s"] = game / n;
     state.counters["wall_s"] = wall / n;
     state.counters["speedup"] = wall > 0 ? game / wall : 0;
-    state.counters["bullet_share"] = wall > 0 ? bullet / wall : 0;
-    state.counters["detour_share"] = wall > 0 ? detour / wall : 0;
-    state.counters["openal_share"] = wall > 0 ? openal / wall : 0;
-    state.counters["physics_share"] = wall > 0 ? physics / wall : 0;
-    state.counters["navigation_share"] = wall > 0 ? navigation / wall : 0;
+    Shares(state, wall, bullet, detour, openal, physics, navigation);
     state.counters["day_ended"] = ended / n;
     state.counters["peak_rss_mb"] = PeakResidentMb();
 }
 BENCHMARK(BM_EverySystemDay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first run as the whole-run test plays it, stage by stage, with a restart on the same data folder
+// after each stage but the last: the market tutorial's day, the cashier, the vending machine and the dairy
+// sector, the helper, the new market and the journey, the franchise income and a land cell.
+struct WholeRunSession {
+    std::unique_ptr<engine::Runtime> runtime;
+    std::optional<SystemTimes> systems;
+    std::unique_ptr<markettest::ScriptedPlayer> player;
+    std::unique_ptr<markettest::WholeRun> run;
+    Clock::duration stepping{};  // wall time inside the game's frames
+    double game = 0;             // game time of the runtimes that ended
+    double physics = 0, navigation = 0;
+    int days = 0;
+
+    // The start-up scene's splash and tap-to-play lead into the market the stored progress names.
+    bool Start(const std::string& market) {
+        runtime = std::make_unique<engine::Runtime>();
+        if (!runtime->Service<engine::AssetDatabase>().LoadContent(TILLBROOK_SOURCE_CONTENT_DIR)) return false;
+        systems.emplace(*runtime);
+        const auto start = Clock::now();
+        runtime->Service<engine::SceneLoader>().LoadScene(0);
+        auto inMarket = [&] { return runtime->ActiveScene() && runtime->ActiveScene()->Name() == market; };
+        for (double t = 0; t < 60.0 && !inMarket(); t += kStep) runtime->Step(kStep);
+        runtime->StepSeconds(3.5, kStep);
+        stepping += Clock::now() - start;
+        player = std::make_unique<markettest::ScriptedPlayer>(*runtime);
+        player->beforeFrame = [this] { frameStart_ = Clock::now(); };
+        player->afterFrame = [this] { stepping += Clock::now() - frameStart_; };
+        run = std::make_unique<markettest::WholeRun>(*runtime, *player);
+        return inMarket();
+    }
+    void End() {
+        if (run) days += run->daysPlayed;
+        run.reset();
+        player.reset();
+        if (systems) {
+            physics += Seconds(systems->physics);
+            navigation += Seconds(systems->navigation);
+            systems.reset();  // unhooks from the runtime, so before it goes
+        }
+        if (runtime) game += runtime->Clock().unscaledTime;
+        runtime.reset();  // quitting saves the stored settings; the next start reads them afresh
+        engine::StoredSettings::CloseCurrent();
+    }
+    ~WholeRunSession() { End(); }
+
+    // Plays every stage; the stage that stopped, with the script's reason, otherwise empty.
+    std::string Play() {
+        auto firstDay = [this] {
+            auto& day = run->Day();
+            return player->WalkTo(player->Position() + engine::Vec3(0, 0, 1.5f), 0.5f, 5.f) && day.StockShelves() &&
+                   day.BoostExoticShelf() && day.OpenWithFloorButton() && day.ServeUntilClosed() && day.CollectPile() &&
+                   day.BuyExpansion("Expansion gumball");
+        };
+        const std::vector<std::pair<std::string, std::function<bool()>>> stages = {
+            {"the first day", firstDay},
+            {"the cashier", [this] { return run->Hire("CashierHire"); }},
+            {"the expansions",
+             [this] { return run->EarnAndExpand("Expansion vending") && run->EarnAndExpand("Expansion dairy"); }},
+            {"the helper", [this] { return run->Hire("HelperHire"); }},
+            {"the journey", [this] { return run->TravelToSecondMarket(); }},
+            {"the land cell", [this] { return run->CollectFranchise() && run->BuyLandCell(); }},
+        };
+        if (!Start("Market1")) return "the start";
+        for (size_t i = 0; i < stages.size(); ++i) {
+            if (!stages[i].second()) return stages[i].first + ": " + run->failure;
+            if (i + 1 == stages.size()) break;
+            const std::string scene = run->Scene();
+            End();
+            if (!Start(scene)) return "the restart after " + stages[i].first;
+        }
+        return {};
+    }
+
+private:
+    Clock::time_point frameStart_;
+};
+
+void BM_WholeRun(benchmark::State& state) {
+    double wall = 0, frames = 0, game = 0, bullet = 0, detour = 0, openal = 0, physics = 0, navigation = 0;
+    double days = 0;
+    for (auto _ : state) {
+        FreshData folder;
+        WholeRunSession session;
+        libraryClock.Reset();
+        const auto start = Clock::now();
+        const std::string stopped = session.Play();
+        session.End();
+        wall += Seconds(Clock::now() - start);
+        if (!stopped.empty()) {
+            state.SkipWithError(("the whole run stopped at " + stopped).c_str());
+            return;
+        }
+        frames += Seconds(session.stepping);
+        game += session.game;
+        days += session.days;
+        physics += session.physics;
+        navigation += session.navigation;
+        bullet += Seconds(libraryClock.bullet);
+        detour += Seconds(libraryClock.detour);
+        openal += Seconds(libraryClock.openal);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["game_min"] = game / n / 60;
+    state.counters["days"] = days / n;
+    state.counters["frames_wall_s"] = frames / n;
+    state.counters["wall_s"] = wall / n;
+    state.counters["speedup"] = frames > 0 ? game / frames : 0;
+    state.counters["speedup_with_script"] = wall > 0 ? game / wall : 0;
+    Shares(state, frames, bullet, detour, openal, physics, navigation);
+    state.counters["peak_rss_mb"] = PeakResidentMb();
+}
+BENCHMARK(BM_WholeRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -84,12 +84,13 @@ public:
     void Tap(const engine::ui::RectTransform& element) { Tap(element.ScreenRect().Center()); }
 
     void Frame() {
+        if (beforeFrame) beforeFrame();
         rt_.Step(kStep);
         if (afterFrame) afterFrame();
     }
 
-    // Called after every frame the script steps.
-    std::function<void()> afterFrame;
+    // Called before and after every frame the script steps.
+    std::function<void()> beforeFrame, afterFrame;
 
 private:
     static constexpr int kFinger = 7;
