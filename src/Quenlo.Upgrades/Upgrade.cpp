@@ -76,7 +76,10 @@ bool Upgrade::HasCurrencyToBuyNextLevel() const {
 void Upgrade::SetLevel(int32_t value) {
     const int32_t old = Level();
     level = std::max(value, initialLevel);
+    // Stored at once, as money is: a level bought or earned (the next market's) must survive a kill
+    // before anything else saves. Inside a SaveHold this only notes the save.
     engine::StoredSettings::Current().SetInt(LevelKey(), level);
+    engine::StoredSettings::Current().Save();
     if (!eventsTrigger) return;
     const int32_t now = Level();
     OnUpdateLevel.Invoke(old, now);

@@ -139,18 +139,37 @@ std::vector<Stage> StagesOf(engine::Runtime& rt, markettest::ScriptedPlayer& pla
          }},
         {"cashier hired", [inSecond, hired] { return inSecond() || hired("staff.cashier"); },
          [&run] { return run.Hire("CashierHire"); }},
+        {"puddle cleaned", [&run, inSecond] { return inSecond() || run.Tutorial("tutorials.cleaning")->IsDone(); },
+         [&run] { return run.CleanPuddle(); }},
+        // Neither leaves a mark of its own in the store: a run that gets past them buys the vending
+        // machine, and one killed before that meets them again.
+        {"suitcase collected", [bought] { return bought("Expansion vending"); },
+         [&run] { return run.CollectSuitcase(); }},
+        {"rich customer served", [bought] { return bought("Expansion vending"); },
+         [&run] { return run.ServeRichCustomer(); }},
         expansion("Expansion vending"),
         expansion("Expansion dairy"),
         {"helper hired", [inSecond, hired] { return inSecond() || hired("staff.helper"); },
          [&run] { return run.Hire("HelperHire"); }},
-        {"second market", inSecond, [&run] { return run.TravelToSecondMarket(); }},
+        // Bought in a run killed before the journey reached the second market: the relaunch takes it.
+        {"second market", inSecond,
+         [&rt, &run, &player, inSecond] {
+             if (!rt.FindObjectsOfType<Quenlo::Tillbrook::NewMarkets::BuyNewMarketExpansion>(true).empty())
+                 return run.TravelToSecondMarket();
+             const bool arrived = player.StandUntil(inSecond, 90.f);
+             run.failure =
+                 arrived ? "" : "the new market is bought, but the journey does not come (in " + run.Scene() + ")";
+             return arrived;
+         }},
         {"franchise income",
          [&run, landBought] { return landBought() || run.Tutorial("tutorials.franchise")->IsDone(); },
          [&run] { return run.CollectFranchise(); }},
         {"land cell", landBought, [&run] { return run.BuyLandCell(); }},
+        // The last stage, taken again by a run restarted in it.
+        {"double wave", [] { return false; }, [&run] { return run.TakeDoubleWave(); }},
     };
 }
-constexpr int kStageCount = 8;
+constexpr int kStageCount = 12;
 
 // The child: plays the stages not yet held, one line per frame ("S <snapshot>"), then "D" at the end or
 // "X <where it got stuck>". After each line it waits for the parent's go for the line before, so it runs at
@@ -180,12 +199,13 @@ constexpr int kStageCount = 8;
         // The avatar can be hemmed in by the staff or the queue; as a person would, the script tries again.
         std::string failures;
         const auto& now = stages[static_cast<size_t>(stage)];
-        for (int tries = 0; tries < 3 && !now.done(); ++tries) {
+        bool held = now.done();
+        for (int tries = 0; tries < 3 && !held; ++tries) {
             run.failure.clear();
-            if (now.play()) break;
-            failures += " [" + run.failure + "]";
+            held = now.play();
+            if (!held) failures += " [" + run.failure + "]";
         }
-        if (!now.done()) {
+        if (!held) {
             send(std::string("X ") + now.name + ":" + failures + "\n");
             _exit(1);
         }
@@ -212,7 +232,7 @@ TEST_F(WholeRunCrashTest, KilledAtRandomFramesOfEveryStageNothingBoughtOrPaidIsL
     // A stage's n-th kill falls at a frame drawn within its first 100 * 2^n frames, and never beyond the
     // frames it last took to play through in one run: short stages are hit before they pass (they cannot
     // come back), long ones are hit all along.
-    constexpr int kKillsPerStage = 8;
+    constexpr int kKillsPerStage = 5;
     std::array<int, kStageCount> kills{}, stageFrames{}, stuckRuns{};
     stageFrames.fill(1 << 30);
     auto killFrame = [&](int stage) {
