@@ -125,4 +125,18 @@ TEST_F(WholeRunTest, FromTheFirstRunToTheSecondMarketEveryStageSurvivesARestart)
               << (seconds + rt().Clock().unscaledTime) / 60 << " min\n";
 }
 
+// A quit while the cleaning tutorial waits for its puddle to be swept leaves it half-run in the stored
+// settings: the next run's first puddle starts it again, and cleaning that puddle ends it.
+TEST_F(WholeRunTest, ACleaningTutorialCutShortByAQuitRunsAgainAtTheNextPuddle) {
+    markettest::LoadDemoFromStart(rt(), markettest::Tutorials::Done);
+    auto* cleaning = rt().Service<engine::AssetDatabase>().Find<Tutorial>("tutorials.cleaning");
+    ASSERT_NE(cleaning, nullptr);
+    cleaning->SetIndex(0);
+    Restart();
+    Start();
+    EXPECT_FALSE(run->Tutorial("tutorials.cleaning")->IsStarted()) << "the half-run tutorial is cleared at load";
+    ASSERT_TRUE(run->CleanPuddle()) << run->failure;
+    EXPECT_TRUE(run->Tutorial("tutorials.cleaning")->IsDone());
+}
+
 }  // namespace
