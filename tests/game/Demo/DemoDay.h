@@ -62,7 +62,8 @@ public:
             };
             // A box may hold less than the shelves lack: then the next box goes on where it ran out.
             for (int boxes = 0; boxes < 4 && !allFull(); ++boxes) {
-                if (!player_.StandUntil([area] { return !area->BoxesSpawned().empty(); }, 10.f)) return false;
+                // Boxes riding a covered belt are hidden until they come out at its end.
+                if (!player_.StandUntil([this, area] { return NearestBox(*area) != nullptr; }, 15.f)) return false;
                 if (!TakeBox(*area, *grab)) return false;
                 for (auto* shelf : shelves)
                     if (!shelf->Inventory()->IsFull() &&

@@ -299,7 +299,14 @@ public:
         for (int tries = 0; tries < 4; ++tries) {
             // It comes once the previous one is gone and its video's cooldown has run; it shops from what
             // the shelves hold when the video ends, so they are stocked while it is awaited.
-            if (!EarnUntilAffordable([&] { return day_.StockShelves() && player_.StandUntil(waiting, 40.f); }, 6))
+            if (!EarnUntilAffordable(
+                    [&] {
+                        if (!Quenlo::Tillbrook::Singletons::MarketPhaseManager::IsInPhase(
+                                Quenlo::Tillbrook::Singletons::EMarketPhase::Open))
+                            day_.StockShelves();  // as far as the stock goes: the day stocks the rest
+                        return player_.StandUntil(waiting, 40.f);
+                    },
+                    6))
                 return Fail("no rich customer waited");
             auto* button = rich->Owner().GetComponent<Quenlo::Tillbrook::Customers::RichCustomerRvButton>();
             // It may leave while the avatar walks up: its button goes with it.
