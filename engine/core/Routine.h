@@ -3,6 +3,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class Behaviour;
 class RoutineScheduler;
 class Transform;
 struct RoutineTask;
@@ -38,7 +40,7 @@ struct RoutineHandle {
     friend bool operator==(RoutineHandle, RoutineHandle) = default;
 };
 
-enum class WaitKind { None, Frame, Seconds, UnscaledSeconds, Until, While, FixedStep, EndOfFrame, Routine };
+enum class WaitKind : uint8_t { None, Frame, Seconds, UnscaledSeconds, Until, While, FixedStep, EndOfFrame, Routine };
 
 class Routine {
 public:
@@ -53,8 +55,8 @@ public:
 
     struct NestedAwaiter;
 
+    // Empty, so a wait adds nothing to the routine's frame.
     struct WaitAwaiter {
-        promise_type* promise;
         bool await_ready() const noexcept { return false; }
         void await_suspend(Handle) const noexcept {}
         void await_resume() const noexcept {}
@@ -117,6 +119,48 @@ struct Routine::NestedAwaiter {
 
 inline Routine::NestedAwaiter Routine::promise_type::await_transform(Routine&& child) {
     return NestedAwaiter{std::move(child)};
+}
+
+// What a pass does not read of a started routine (but a timed wait's end).
+struct RoutineTaskDetail {
+    Routine::Handle root;
+    double until = 0;
+    uint64_t id = 0;
+    RoutineScheduler* scheduler = nullptr;  // the one that runs it, so its waits read that runtime's clock
+    const Behaviour* owner = nullptr;       // identity only; compared, never dereferenced
+    size_t ownedSlot = 0;                   // its place in its owner's list
+    std::function<bool()> condition;
+    uint64_t awaited = 0;
+};
+
+// A started routine as its scheduler keeps it: what a pass reads, small, so a pass over many stays in
+// the cache. The waits that need no clock are set inline, so a resume that waits again calls nothing.
+struct alignas(32) RoutineTask {
+    std::coroutine_handle<> leaf;  // the innermost frame, whose wait is below
+    // The frame count when the wait was set, or the fixed step count for a fixed-step wait.
+    uint64_t issued = 0;
+    // The scheduler's pass when the wait was set: a wait set during a pass is not over in that pass (the
+    // count wraps after years of frames, which at worst holds one routine back for one pass).
+    uint32_t issuedPass = 0;
+    WaitKind wait = WaitKind::None;
+    bool running = false;
+    bool stopped = false;
+    bool done = false;
+    RoutineTaskDetail* detail = nullptr;
+};
+
+// A frame that no scheduler runs (no task) just suspends.
+inline Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
+    if (task) task->wait = WaitKind::Frame;
+    return WaitAwaiter{};
+}
+inline Routine::WaitAwaiter Routine::promise_type::await_transform(NextFixedStep) {
+    if (task) task->wait = WaitKind::FixedStep;
+    return WaitAwaiter{};
+}
+inline Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) {
+    if (task) task->wait = WaitKind::EndOfFrame;
+    return WaitAwaiter{};
 }
 
 // A routine's frame keeps its parameters as they were declared, so a reference parameter dangles once

@@ -11,28 +11,7 @@
 
 namespace engine {
 
-class Behaviour;
 struct TimeState;
-
-struct RoutineTask {
-    // What a pass reads of every task first, together.
-    Routine::Handle root;
-    std::coroutine_handle<> leaf;  // the innermost frame, whose wait is below
-    WaitKind wait = WaitKind::None;
-    bool running = false;
-    bool stopped = false;
-    bool done = false;
-    uint64_t issuedFrame = 0;
-    uint64_t issuedPass = 0;  // a wait set during a pass is not over in that pass
-    uint64_t issuedFixedStep = 0;
-    uint64_t id = 0;
-    RoutineScheduler* scheduler = nullptr;  // the one that runs it, so its waits read that runtime's clock
-    const Behaviour* owner = nullptr;       // identity only; compared, never dereferenced
-    size_t ownedSlot = 0;                   // its place in its owner's list
-    double until = 0;
-    std::function<bool()> condition;
-    uint64_t awaited = 0;
-};
 
 class RoutineScheduler {
 public:
@@ -55,7 +34,6 @@ public:
     void ResumeEndOfFrame();
 
     // Used by the awaitables of Routine::promise_type.
-    void SetWait(RoutineTask& task, WaitKind kind);
     void WaitFor(RoutineTask& task, RoutineHandle other);
 
 private:
@@ -64,10 +42,21 @@ private:
     void Compact();
     void ResumeWaiters();
     template <class Ready>
-    void ResumeWhere(bool anyWaiting, Ready ready);
+    void ResumeWhere(bool anyWaiting, uint32_t kinds, Ready ready);
+
+    RoutineTask& NewTask();
 
     const TimeState& time_;
-    std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    // Tasks live in blocks, each beside its detail, so a pass walks few cache lines; a finished task's
+    // slot is reused only after the compaction that drops it from `tasks_`.
+    struct Block {
+        static constexpr size_t kSize = 256;
+        std::array<RoutineTask, kSize> tasks;
+        std::array<RoutineTaskDetail, kSize> details;
+    };
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::vector<RoutineTask*> free_;
+    std::vector<RoutineTask*> tasks_;  // in the order they started
     std::unordered_map<uint64_t, RoutineTask*> byId_;
     // Each owner's live routines, so stopping one owner's never walks the others' (a teardown of many
     // owners stays linear). A task leaves its list when it finishes, before it can be freed.
@@ -79,7 +68,7 @@ private:
     // Routines waiting, by kind of wait: a phase that no routine waits for walks no task.
     std::array<uint32_t, static_cast<size_t>(WaitKind::Routine) + 1> waiting_{};
     uint32_t& Waiting(WaitKind kind) { return waiting_[static_cast<size_t>(kind)]; }
-    uint64_t pass_ = 0;
+    uint32_t pass_ = 0;
     uint64_t nextId_ = 1;
     bool needsCompact_ = false;
 };
