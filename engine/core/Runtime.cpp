@@ -150,7 +150,7 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::AddToUpdates(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = c.As<Behaviour>();
     if (!b) return;
     for (int p = 0; p < Component::kPhaseCount; ++p) {
         if (c.phaseSlot_[p] >= 0 || (c.unusedPhases_ & (1u << p))) continue;
@@ -256,6 +256,21 @@ void Runtime::ActivateTree(SceneObject& o) {
 }
 
 void Runtime::DeactivateTree(SceneObject& root) {
+    auto disable = [this](SceneObject& o) {
+        for (Component* c : ComponentsNow(o)) {
+            if (!c->IsAlive()) continue;
+            DisableBehaviour(*c);
+            if (auto* b = c->As<Behaviour>()) routines_.StopAll(b);
+        }
+    };
+    // A lone object (a pooled one, mostly) needs no list of the subtree.
+    if (root.transform_.Children().empty()) {
+        const bool active = root.activeInHierarchy_;
+        root.activeInHierarchy_ = false;
+        detail::TouchHierarchy();
+        if (active) disable(root);
+        return;
+    }
     std::vector<SceneObject*> list;
     std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
         if (!o.activeInHierarchy_) return;
@@ -265,13 +280,7 @@ void Runtime::DeactivateTree(SceneObject& root) {
     collect(root);
     for (auto* o : list) o->activeInHierarchy_ = false;
     detail::TouchHierarchy();
-    for (auto* o : list) {
-        for (Component* c : ComponentsNow(*o)) {
-            if (!c->IsAlive()) continue;
-            DisableBehaviour(*c);
-            routines_.StopAll(dynamic_cast<Behaviour*>(c));
-        }
-    }
+    for (auto* o : list) disable(*o);
 }
 
 // ---- scenes ----

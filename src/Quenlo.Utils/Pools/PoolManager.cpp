@@ -28,8 +28,9 @@ bool PoolManager::SetUp() {
     return Singleton::SetUp();
 }
 
-void PoolManager::EnsureCaller(engine::SceneObject& object) {
-    if (!object.GetComponent<PoolObjectDeactivationCaller>()) object.AddComponent<PoolObjectDeactivationCaller>();
+PoolManager::PoolObjectDeactivationCaller& PoolManager::EnsureCaller(engine::SceneObject& object) {
+    if (auto* caller = object.GetComponent<PoolObjectDeactivationCaller>()) return *caller;
+    return *object.AddComponent<PoolObjectDeactivationCaller>();
 }
 
 engine::Transform* PoolManager::ContainerFor(const ObjectPool& pool) {
@@ -107,7 +108,7 @@ engine::SceneObject* PoolManager::Take(const std::string& name, const engine::Ve
         if (!candidate->IsDestroying()) object = candidate;
     }
     if (object) {
-        ++handOuts[object->InstanceId()];
+        ++EnsureCaller(*object).handOuts;
         object->GetTransform().SetPosition(position);
         object->GetTransform().SetRotation(rotation);
     } else {
@@ -163,11 +164,11 @@ void PoolManager::ReturnObjectToPool(engine::SceneObject* object) {
         return;
     auto& routines = manager->GetRuntime().Routines();
     // A stopped routine drops the returns it was serving, as stopping one routine per return would.
-    if (!routines.IsRunning(manager->returnsRoutine)) manager->queuedReturns.clear();
+    const bool serving = routines.IsRunning(manager->returnsRoutine);
+    if (!serving) manager->queuedReturns.clear();
     manager->queuedReturns.push_back({engine::Ref<engine::SceneObject>(object), manager->HandOutsOf(object),
                                       manager->GetRuntime().Clock().frameCount});
-    if (!routines.IsRunning(manager->returnsRoutine))
-        manager->returnsRoutine = manager->StartRoutine(manager->ListQueuedReturns());
+    if (!serving) manager->returnsRoutine = manager->StartRoutine(manager->ListQueuedReturns());
 }
 
 engine::Routine PoolManager::ListQueuedReturns() {
@@ -201,9 +202,8 @@ void PoolManager::ListReturned(engine::SceneObject* target, uint64_t handedOut) 
 }
 
 uint64_t PoolManager::HandOutsOf(const engine::SceneObject* object) const {
-    if (!object) return 0;
-    auto it = handOuts.find(object->InstanceId());
-    return it == handOuts.end() ? 0 : it->second;
+    auto* caller = object ? object->GetComponent<PoolObjectDeactivationCaller>() : nullptr;
+    return caller ? caller->handOuts : 0;
 }
 
 bool PoolManager::ShowLogs() {

@@ -30,6 +30,12 @@ public:
     class PoolObjectDeactivationCaller : public engine::Behaviour {
     protected:
         void OnDisable() override;
+
+    private:
+        friend class PoolManager;
+        // Times its object was handed out from a free list: kept on the object, which a give-back
+        // touches anyway, rather than in a table by id that grows with every object ever made.
+        uint64_t handOuts = 0;
     };
 
     // The objects of one id waiting to be handed out, oldest first; each listed object's `poolQueue`
@@ -88,7 +94,7 @@ private:
                               bool activate);
     ObjectPool* PoolOfId(const std::string& id) const;
     engine::Transform* ContainerFor(const ObjectPool& pool);
-    static void EnsureCaller(engine::SceneObject& object);
+    static PoolObjectDeactivationCaller& EnsureCaller(engine::SceneObject& object);
     uint64_t HandOutsOf(const engine::SceneObject* object) const;
     // Lists a returned object unless it was destroyed or handed out again since `handedOut` was read.
     void ListReturned(engine::SceneObject* target, uint64_t handedOut);
@@ -103,9 +109,6 @@ private:
     };
     std::deque<QueuedReturn> queuedReturns;
     engine::RoutineHandle returnsRoutine;
-
-    // Times each object was handed out from a free list, by instance id.
-    std::unordered_map<int64_t, uint64_t> handOuts;
 };
 
 }  // namespace Quenlo::Utils
