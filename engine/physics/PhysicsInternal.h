@@ -45,7 +45,8 @@ enum ObjectTag : int { kTagCollider = 1, kTagBody = 2 };
 
 // Broadphase groups: one world holds bodies, solids and triggers, and the groups' masks keep each kind to
 // the pairs it takes part in. Bodies meet solids and each other (kinematic ones only moving bodies); a
-// trigger meets every collider's object, never a body's own (its colliders stand for it).
+// trigger meets every collider's object, never a body's own (its colliders stand for it), except a body
+// that stands for its one collider: it is in the query group too and meets triggers.
 enum ObjectGroup : int {
     kGroupBody = 1,         // a moving rigid body
     kGroupStatic = 2,       // a solid collider without a body
@@ -53,6 +54,7 @@ enum ObjectGroup : int {
     kGroupController = 32,  // a character controller
     kGroupQuery = 64,       // a solid collider on a body, for queries and triggers
     kGroupTrigger = 128,
+    kGroupStandIn = -1,  // not a group: the collider's object is its body's
 };
 constexpr int kMaskBody = kGroupBody | kGroupStatic | kGroupKinematic | kGroupController;
 constexpr int kMaskStatic = kGroupBody | kGroupTrigger;
@@ -80,9 +82,10 @@ struct ColliderProxy {
     uint64_t changed = 0;           // the pair search after its last move or reshape
 
     // The collider's one object in the world, which queries and trigger pairs see: its static object, its
-    // controller body, or a collision-only object (a trigger, or a solid whose body collides for it).
+    // controller body, a collision-only object (a trigger, or a solid whose body collides for it), or the
+    // body's own object when the body is this one shape (`BodyProxy::standIn`).
     btCollisionObject* object = nullptr;
-    int group = 0;                                    // the object's broadphase group
+    int group = 0;  // the object's broadphase group; kGroupStandIn for the body's object
     std::unique_ptr<btCollisionObject> staticObject;  // a static solid, or the collision-only object
     std::unique_ptr<btRigidBody> controllerBody;      // a character controller's kinematic body
     BodyProxy* body = nullptr;                        // attached rigid body (solid or trigger)
@@ -94,6 +97,7 @@ struct ColliderProxy {
 
     bool Destroying() const { return collider->IsDestroying() || collider->Owner().IsDestroying(); }
     int Layer() const { return collider->Owner().Layer(); }
+    bool OwnsObject() const { return object && (object == staticObject.get() || object == controllerBody.get()); }
 };
 
 struct BodyProxy {
@@ -104,7 +108,10 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderProxy*> attached;  // solid and trigger, in attachment order
     std::vector<ColliderProxy*> solids;    // the compound's children, by child index
-    Vec3 com{0.f};                         // body origin in the object's frame
+    // The one solid the body collides through directly (shape and pose the same): the body's object
+    // stands for it in queries and trigger pairs, which spares a second object moving with the body.
+    ColliderProxy* standIn = nullptr;
+    Vec3 com{0.f};  // body origin in the object's frame
     uint64_t version = ~0ull;
     btTransform lastWritten = btTransform::getIdentity();
     bool rebuild = true;
@@ -276,6 +283,7 @@ struct WorldImpl final : TransformObserver {
     void Step(float dt);
     void ApplyForces(BodyProxy& b, float dt);
     void WriteBack();
+    void KeepBoundsCurrent(btCollisionObject& o);
     void FindPairs();
     void FindTriggerContact(const btPersistentManifold& m);
     void FindSolidContacts(const btPersistentManifold& m);
@@ -299,7 +307,10 @@ struct WorldImpl final : TransformObserver {
     QueryFilter Filter(uint32_t layerMask, QueryTriggers triggers) const;
 
     static ColliderProxy* ProxyOf(const btCollisionObject* o) {
-        return o && o->getUserIndex() == kTagCollider ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr;
+        if (!o) return nullptr;
+        if (o->getUserIndex() == kTagCollider) return static_cast<ColliderProxy*>(o->getUserPointer());
+        if (o->getUserIndex() == kTagBody) return static_cast<BodyProxy*>(o->getUserPointer())->standIn;
+        return nullptr;
     }
 };
 

@@ -132,7 +132,7 @@ WorldImpl::~WorldImpl() {
         PhysicsAccess::World(*b->rigidbody) = nullptr;
     }
     for (auto& p : colliders) {
-        if (p->object) bullet->removeCollisionObject(p->object);
+        if (p->OwnsObject()) bullet->removeCollisionObject(p->object);
         PhysicsAccess::Proxy(*p->collider) = nullptr;
         PhysicsAccess::World(*p->collider) = nullptr;
     }
@@ -214,6 +214,10 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
     if (silent) {
         // From a destructor: the body's other parts may be gone too, so only unhook this shape.
         if (BodyProxy* b = p->body) {
+            if (b->standIn == p) {
+                b->standIn = nullptr;
+                p->object = nullptr;
+            }
             if (p->inCompound && b->compound) b->compound->removeChildShape(p->built.shape.get());
             // A body made of this one shape holds it directly: out of the world until it is rebuilt.
             if (b->body && b->body->getCollisionShape() == p->built.shape.get()) {
@@ -229,7 +233,7 @@ void WorldImpl::RemoveCollider(Collider& c, bool silent) {
     } else {
         Attach(*p, nullptr);
     }
-    if (p->object) bullet->removeCollisionObject(p->object);
+    if (p->OwnsObject()) bullet->removeCollisionObject(p->object);
     p->object = nullptr;
     Unwatch(*p->transform, p, nullptr);
     PhysicsAccess::Proxy(c) = nullptr;
@@ -258,11 +262,18 @@ void WorldImpl::RemoveBody(Rigidbody& rb, bool) {
     if (!b) return;
     // Its colliders find their new place (an outer body, or static) at the next sync.
     RemoveBodyFromWorld(*b);
+    ColliderProxy* standIn = std::exchange(b->standIn, nullptr);
     for (auto* p : b->attached) {
         p->body = nullptr;
         p->inCompound = false;
         p->attachDirty = true;
         Queue(*p);
+    }
+    if (standIn) {
+        // The body's object goes with it: the collider takes its own at once.
+        standIn->object = nullptr;
+        standIn->group = 0;
+        ApplyRole(*standIn);
     }
     Unwatch(*b->transform, nullptr, b);
     PhysicsAccess::Proxy(rb) = nullptr;
@@ -393,7 +404,7 @@ void WorldImpl::RebuildShape(ColliderProxy& p) {
     p.changed = findRound + 1;
     BuiltShape old = std::move(p.built);
     p.built = BuildShape(p.desc, p.scale, p.collider->Owner().Name().c_str());
-    if (p.object) {
+    if (p.OwnsObject()) {
         p.object->setCollisionShape(p.built.shape.get());
         // Its pairs' algorithms were made for the old shape.
         if (p.object->getBroadphaseHandle())
@@ -433,15 +444,21 @@ void WorldImpl::ApplyRole(ColliderProxy& p) {
             "the body's collisions",
             p.collider->Owner().Name());
     }
-    const int group = wantController ? kGroupController
-                      : wantStatic   ? kGroupStatic
-                      : p.trigger    ? kGroupTrigger
-                                     : kGroupQuery;
+    const bool standIn = wantCompound && p.body->standIn == &p;
+    const int group = standIn          ? kGroupStandIn
+                      : wantController ? kGroupController
+                      : wantStatic     ? kGroupStatic
+                      : p.trigger      ? kGroupTrigger
+                                       : kGroupQuery;
     if (group != p.group) {
-        if (p.object) bullet->removeCollisionObject(p.object);
+        if (p.OwnsObject()) bullet->removeCollisionObject(p.object);
         p.object = nullptr;
         p.group = group;
-        if (wantController) {
+        if (standIn) {
+            p.staticObject.reset();
+            p.controllerBody.reset();
+            p.object = p.body->body.get();
+        } else if (wantController) {
             p.staticObject.reset();
             if (!p.controllerBody) {
                 btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, p.built.shape.get());
@@ -496,7 +513,7 @@ btTransform RelativePose(const btTransform& shapePose, const Transform& bodyObje
 void WorldImpl::UpdatePose(ColliderProxy& p) {
     p.changed = findRound + 1;
     p.pose = ShapePose(p.desc, p.built, *p.transform);
-    if (p.object) {
+    if (p.OwnsObject()) {
         // A controller is kinematic: Bullet derives the velocity that pushes bodies from this move.
         p.object->setWorldTransform(p.pose);
         bullet->updateSingleAabb(p.object);
@@ -617,14 +634,20 @@ void WorldImpl::RebuildBody(BodyProxy& b) {
     b.kinematic = kinematic;
     b.constraints = static_cast<RigidbodyConstraints>(~0u);  // re-applied by SyncBody
     b.gravity = !rb.useGravity;
+    ColliderProxy* oldStandIn = b.standIn;
+    b.standIn = collisionShape != shape ? b.solids[0] : nullptr;
+    const int standInBits = b.standIn ? kGroupQuery : 0, standInMask = b.standIn ? kGroupTrigger : 0;
     if (b.solids.empty())
         bullet->addRigidBody(b.body.get(), 0, 0);
     else if (kinematic)
-        bullet->addRigidBody(b.body.get(), kGroupKinematic, kMaskKinematic);
+        bullet->addRigidBody(b.body.get(), kGroupKinematic | standInBits, kMaskKinematic | standInMask);
     else
-        bullet->addRigidBody(b.body.get(), kGroupBody, kMaskBody);
+        bullet->addRigidBody(b.body.get(), kGroupBody | standInBits, kMaskBody | standInMask);
     b.inWorld = true;
     b.rebuild = false;
+    // The collider the body stood for takes its own object again; the new one gives its own up.
+    if (oldStandIn && oldStandIn != b.standIn) ApplyRole(*oldStandIn);
+    if (b.standIn && b.standIn != oldStandIn) ApplyRole(*b.standIn);
     SyncBody(b);
 }
 
@@ -713,7 +736,23 @@ void WorldImpl::WriteBack() {
         Transform& t = b.rigidbody->GetTransform();
         t.SetPositionAndRotation(pos, rot);
         b.version = t.Version();
+        if (b.standIn) KeepBoundsCurrent(*b.body);
     }
+}
+
+// The step refreshed a body's bounds before moving it (to cover its predicted motion). A body standing
+// for its collider must cover where it ended too, before the trigger pairs and queries see it; it
+// usually does, so only a body that left them is refreshed.
+void WorldImpl::KeepBoundsCurrent(btCollisionObject& o) {
+    const btBroadphaseProxy* h = o.getBroadphaseHandle();
+    if (!h) return;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] < h->m_aabbMin[i] || hi[i] > h->m_aabbMax[i]) {
+            bullet->updateSingleAabb(&o);
+            return;
+        }
 }
 
 void WorldImpl::Step(float dt) {
