@@ -211,7 +211,7 @@ private:
                        auto* e = rt_.FindFirstObjectOfType<Quenlo::Tillbrook::NewMarkets::BuyNewMarketExpansion>();
                        return e ? e->CostRemaining() : 0;
                    },
-                   16) &&
+                   20) &&
                ((player_.WalkTo(newMarket->GetTransform().Position(), 0.5f) &&
                  player_.StandUntil([newMarket] { return newMarket->CostRemaining() <= 0; }, 30.f)) ||
                 Fail("buying the new market"));
