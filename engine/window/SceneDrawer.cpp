@@ -688,7 +688,8 @@ void SceneDrawer::DrawOutlinePass(const Item& item, const Mat4& viewProjection, 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
     glDisable(GL_STENCIL_TEST);
-    UseLitProgram(viewProjection);
+    // The lit program keeps the uniforms this camera set.
+    glUseProgram(lit_);
 }
 
 void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, GLuint program) {
@@ -696,9 +697,12 @@ void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, GLuint program)
     const GLint textured = glGetUniformLocation(program, "uTextured");
     for (auto& b : batches) {
         if (!b.count || !b.mesh) continue;
+        // Fresh storage first, then the data: a software driver blocks until every queued draw has read the
+        // old storage when new data of the same size replaces it in place.
+        const auto bytes = static_cast<GLsizeiptr>(b.count * sizeof(InstanceData));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.count * sizeof(InstanceData)), &scratch_[b.first],
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, &scratch_[b.first]);
         if (mode >= 0) glUniform1i(mode, b.mode);
         if (textured >= 0) glUniform1i(textured, b.textured ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : gpu_.WhiteTexture());
