@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,46 @@ TEST_F(RoutineTest, AStoppedRoutineReleasesItsWaiterInTheSameFrame) {
     h.StopRoutine(forever);
     rt().Step(0.02);
     EXPECT_EQ(h.trace, (std::vector<std::string>{"tick", "other done"}));
+}
+
+// Finished routines' places are taken by later ones: a pass still goes in the order routines started, and
+// what a finished routine's wait held goes with it.
+class Ticker : public Behaviour {
+public:
+    std::vector<int> ticks;
+    Routine Tick(int tag) {
+        for (;;) {
+            co_await NextFrame{};
+            ticks.push_back(tag);
+        }
+    }
+    Routine Hold(std::shared_ptr<int> held) {
+        // Named: g++ 12 copies a temporary of a co_await bytewise and destroys both, which would release
+        // the capture twice.
+        Until filled{[held] { return *held > 0; }};
+        co_await std::move(filled);
+    }
+};
+
+TEST_F(RoutineTest, LaterRoutinesInFinishedOnesPlacesKeepStartOrderAndReleaseWhatTheyHeld) {
+    auto& t = *rt().CreateObject("ticker").AddComponent<Ticker>();
+    std::vector<RoutineHandle> first;
+    for (int i = 0; i < 300; ++i) first.push_back(t.StartRoutine(t.Tick(i)));
+    auto held = std::make_shared<int>(0);
+    t.StartRoutine(t.Hold(held));
+    EXPECT_EQ(held.use_count(), 3);  // here, in the frame and in the wait
+    for (int i = 0; i < 200; ++i) t.StopRoutine(first[static_cast<size_t>(i)]);
+    *held = 1;
+    rt().Step(0.02);
+    EXPECT_EQ(held.use_count(), 1);
+    for (int i = 300; i < 500; ++i) t.StartRoutine(t.Tick(i));
+    t.ticks.clear();
+    rt().Step(0.02);
+    std::vector<int> expected;
+    for (int i = 200; i < 500; ++i) expected.push_back(i);
+    EXPECT_EQ(t.ticks, expected);
+    EXPECT_EQ(rt().Routines().Count(), 300u);
+    EXPECT_FALSE(rt().Routines().IsRunning(first[0]));
 }
 
 // Reference parameters dangle while a routine waits; the routine type refuses them at compile time.
