@@ -49,9 +49,11 @@ public:
         return Asset<Quenlo::Tutorials::Tutorial>(id);
     }
     Quenlo::Upgrades::Upgrade* Upgrade(const std::string& id) const { return Asset<Quenlo::Upgrades::Upgrade>(id); }
+    // A first-market expansion once bought: its buyable object is gone, or still there but paid off.
     bool Owned(const std::string& expansion) const {
+        if (Scene() != "Market1") return false;
         auto* e = day_.Expansion(expansion);
-        return e && e->CostRemaining() <= 0;
+        return !e || e->CostRemaining() <= 0;
     }
 
     // One market day: stock every shelf (the exotic one by its boost), open with the floor button, work the

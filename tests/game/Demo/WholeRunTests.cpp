@@ -86,6 +86,7 @@ TEST_F(WholeRunTest, FromTheFirstRunToTheSecondMarketEveryStageSurvivesARestart)
     ASSERT_TRUE(day.BuyExpansion("Expansion gumball"));
     EXPECT_TRUE(run->Tutorial("tutorials.market")->IsDone());
     Checkpoint("first day");
+    EXPECT_EQ(Now(*run).owned, std::vector<std::string>{"Expansion gumball"}) << "what was bought, no more";
 
     ASSERT_TRUE(run->Hire("CashierHire")) << run->failure;
     EXPECT_EQ(run->Upgrade("staff.cashier")->Level(), 1);
@@ -104,6 +105,7 @@ TEST_F(WholeRunTest, FromTheFirstRunToTheSecondMarketEveryStageSurvivesARestart)
     ASSERT_TRUE(run->EarnAndExpand("Expansion vending")) << run->failure;
     ASSERT_TRUE(run->EarnAndExpand("Expansion dairy")) << run->failure;
     Checkpoint("first market's expansions");
+    EXPECT_EQ(Now(*run).owned.size(), 3u) << "every expansion bought so far";
     ASSERT_TRUE(run->Hire("HelperHire")) << run->failure;
     Checkpoint("helper hired");
 
