@@ -899,7 +899,13 @@ void WorldImpl::RaiseContacts() {
         if (s->seen != findRound) {
             if (s->entered) exits.push_back({ContactPhase::Exit, s->key, s->serial, s->a, s->b});
             PairKey key = s->key;
-            pairs.erase(key);
+            if (raising > 0 || deliveryDepth > 0) {
+                // A step inside a handler: the outer delivery's events still point at this pair.
+                s->serial = 0;
+                departed.push_back(pairs.extract(key));
+            } else {
+                pairs.erase(key);
+            }
             s = nullptr;
             parted = true;
             continue;

@@ -189,6 +189,38 @@ TEST_F(Contacts, HandlersMayRemoveTheOtherSideDuringDelivery) {
     }
 }
 
+// Moves one visitor away and steps the world again from inside the zone's first stay.
+class NestedStepper : public Behaviour {
+public:
+    Transform* moved = nullptr;
+    bool done = false;
+    void OnTriggerStay(Collider&) override {
+        if (done || !moved) return;
+        done = true;
+        moved->SetPosition({20, 0, 0});
+        PhysicsWorld::Current().FixedStep(0.02f);
+    }
+};
+
+TEST_F(Contacts, AStepInsideAHandlerPartsAPairTheOuterDeliveryStillHolds) {
+    auto& zone = Box("Zone", {0, 0, 0}, Vec3(2.f), true);
+    Box("First", {0, 0, 0});
+    auto& second = Box("Second", {0.5f, 0, 0});
+    Record(second.Owner());
+    Steps(1);
+    zone.Owner().AddComponent<NestedStepper>()->moved = &second.Owner().GetTransform();
+    events.clear();
+    Steps(1);
+    // The nested step ended the pair: its exit comes once and nothing of the outer step's follows it.
+    const auto seen = Only(events, "Second:");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "Second:TriggerExit:Zone");
+    EXPECT_EQ(second.Owner().GetComponent<Recorder>()->Count("TriggerExit"), 1);
+    events.clear();
+    Steps(2);
+    EXPECT_TRUE(Only(events, "Second:").empty());
+}
+
 TEST_F(Contacts, LayerMatrixFiltersContactsAndTakesEffectAtOnce) {
     auto& zone = Box("Zone", {0, 0, 0}, Vec3(2.f), true, 8);
     auto& visitor = Box("Visitor", {0, 0, 0}, Vec3(1.f), false, 9);
