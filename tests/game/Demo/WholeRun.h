@@ -229,17 +229,18 @@ public:
     // True once the puddle has paid its coins.
     bool CleanPuddle() {
         using Quenlo::Tillbrook::Interactables::DirtClumpBehavior;
-        DirtClumpBehavior* puddle = nullptr;
+        // Held by handle: frames are played while it is held.
+        engine::Ref<DirtClumpBehavior> puddle;
         auto shown = [this, &puddle] {
-            puddle = nullptr;
+            puddle.Reset(nullptr);
             for (auto* p : rt_.FindObjectsOfType<DirtClumpBehavior>())
-                if (!p->DirtAlreadyCleaned()) puddle = p;
-            return puddle != nullptr;
+                if (!p->DirtAlreadyCleaned()) puddle.Reset(p);
+            return puddle.Get() != nullptr;
         };
         if (!EarnUntilAffordable([&] { return player_.StandUntil(shown, 1.f); })) return Fail("no puddle showed");
         const int32_t before = Cash();
         const engine::Vec3 centre = puddle->GetTransform().Position();
-        for (int sweep = 0; sweep < 24 && !puddle->DirtSpotIsClean(); ++sweep) {
+        for (int sweep = 0; sweep < 24 && puddle && !puddle->DirtSpotIsClean(); ++sweep) {
             Quenlo::Tillbrook::Interactables::DirtBit* bit = nullptr;
             for (auto* b : puddle->Owner().GetComponentsInChildren<Quenlo::Tillbrook::Interactables::DirtBit>())
                 if (!bit || glm::length(b->GetTransform().Position() - player_.Position()) <
@@ -254,7 +255,8 @@ public:
         }
         player_.WalkTo(centre + engine::Vec3(0, 0, -4.f), 0.5f, 10.f);
         const int32_t coins = DirtClumpBehavior::DirtMechanicParams().coinsForCleaningSpot;
-        return player_.StandUntil([&] { return puddle->DirtAlreadyCleaned() && Cash() >= before + coins; }, 5.f) ||
+        return player_.StandUntil([&] { return puddle && puddle->DirtAlreadyCleaned() && Cash() >= before + coins; },
+                                  5.f) ||
                Fail("the puddle is still there");
     }
 
