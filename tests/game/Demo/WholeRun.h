@@ -3,6 +3,7 @@
 // the data folder holds; each says whether it got there.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -36,6 +37,10 @@
 #include "src/game/UpgradeSystem/MarketUpgrade.h"
 
 namespace markettest {
+
+// The first market's expansions a whole run buys, by their objects' names.
+inline constexpr std::array<const char*, 3> kFirstMarketExpansions{"Expansion gumball", "Expansion vending",
+                                                                   "Expansion dairy"};
 
 class WholeRun {
 public:

@@ -34,7 +34,7 @@ namespace {
 
 using markettest::WholeRun;
 
-constexpr std::array<const char*, 3> kExpansions{"Expansion gumball", "Expansion vending", "Expansion dairy"};
+constexpr auto& kExpansions = markettest::kFirstMarketExpansions;
 constexpr std::array<const char*, 2> kHires{"staff.cashier", "staff.helper"};
 
 // The start-up scene on the data folder as it stands, into whichever market it leads to.

@@ -37,7 +37,7 @@ protected:
         p.marketLevel = run.Upgrade("market.level")->Level();
         p.cashiers = run.Upgrade("staff.cashier")->Level();
         p.helpers = run.Upgrade("staff.helper")->Level();
-        for (const char* e : {"Expansion gumball", "Expansion vending", "Expansion dairy"})
+        for (const char* e : markettest::kFirstMarketExpansions)
             if (run.Owned(e)) p.owned.push_back(e);
         return p;
     }
